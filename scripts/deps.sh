@@ -1,0 +1,33 @@
+# Sourced by scripts/run and scripts/test: installs the Debian packages the build needs,
+# only those that are missing, so a second run costs one dpkg query.
+corvane_packages=(
+    cmake ninja-build g++ pkg-config
+    qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
+    libcli11-dev nlohmann-json3-dev libudev-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    clang
+)
+
+corvane_install_missing() {
+    local missing=()
+    local p
+    for p in "${corvane_packages[@]}" "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$p")
+        fi
+    done
+    if [ ${#missing[@]} -eq 0 ]; then
+        return 0
+    fi
+    echo "Installing missing packages: ${missing[*]}"
+    local sudo=""
+    if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+corvane_build() {
+    local preset="$1"
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset"
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The corvane command-line tool's commands. Each Register function adds its subcommands to
+// the app; a subcommand's callback stores its exit status in the context.
+// Exit status: 0 success, 1 failure (bad input, refusal, no controller), 2 usage error.
+
+namespace CLI {
+class App;
+}
+
+namespace corvane::cli {
+
+struct CliContext {
+    int exitCode = 0;
+};
+
+void RegisterFileCommands(CLI::App& app, CliContext& context);    // show, export, import
+void RegisterRawCommand(CLI::App& app, CliContext& context);      // raw
+void RegisterDeviceCommands(CLI::App& app, CliContext& context);  // send, get, firmware, ...
+
+}  // namespace corvane::cli

@@ -1,0 +1,23 @@
+#include <CLI/CLI.hpp>
+
+#include "cli/Commands.h"
+
+int main(int argc, char** argv) {
+    using namespace corvane::cli;
+    CLI::App app{"corvane: setup files and the Zone Controller from the command line"};
+    app.require_subcommand(1);
+    app.set_version_flag("--version", "corvane 1.0.0.0");
+
+    CliContext context;
+    RegisterFileCommands(app, context);
+    RegisterRawCommand(app, context);
+    RegisterDeviceCommands(app, context);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = app.exit(e);
+        return code == 0 ? 0 : 2;  // --help and --version succeed; every usage error is 2
+    }
+    return context.exitCode;
+}
