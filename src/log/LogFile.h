@@ -14,7 +14,7 @@ namespace corvane {
 class IMessageBoxService;
 
 class CLogFile {
-public:
+  public:
     using Clock = std::function<std::time_t()>;
 
     // initialFolder is where the start-up file "logstartup.txt" goes until StartLog names
@@ -45,8 +45,33 @@ public:
 
     static std::time_t SystemClock();
 
-private:
-    // ... implementation-defined
+  protected:
+    // Writes up to size bytes to the open log file; returns the count written or -1 with
+    // errno set. The one place the log touches the disk, so a test can make it fail.
+    virtual long WriteSome(int fd, const char* data, std::size_t size);
+
+  private:
+    class CLockScope;
+
+    bool ReopenForAppend();
+    bool CloseFile();
+    bool WriteAll(const std::string& bytes, std::size_t* pWritten);
+    void FlushLocked();
+    void QueueLine(std::time_t now, const std::string& message);
+    void QueueBox(std::string text);
+
+    Clock m_clock;
+    std::list<std::string> m_pPending;  // lines waiting, oldest first, already in disk form
+    std::string m_strLogFolder;         // without a trailing slash
+    std::string m_strLogName;           // with its leading slash
+    std::time_t m_timeLastFlush;
+    std::string m_strSeparator{" : "};
+    mutable std::recursive_mutex m_pLock;
+    int m_nFile = -1;                    // open only for the moment of writing
+    bool m_bFlushing = false;            // a flush never starts another one
+    int m_nLockDepth = 0;                // nesting of CLockScope on the holding thread
+    std::list<std::string> m_listBoxes;  // failure texts to show once the lock is released
+    IMessageBoxService* m_pMessageBox = nullptr;
 };
 
 // The process-wide log, constructed before the application and destroyed after it.

@@ -1,0 +1,22 @@
+#pragma once
+// Per-user folders of the program. The activity log and the setup backups live in the user's
+// state folder: $XDG_STATE_HOME (when set and absolute), else $HOME/.local/state, followed by
+// "/RK7 Corvane Programmer". Folders are created on demand, owner-only (0700).
+
+#include <string>
+
+namespace corvane {
+
+// The state folder, created with its parents when missing. On failure the path is still
+// returned and *pError (when given) receives a text naming the folder and the reason;
+// on success *pError is cleared.
+std::string StateFolder(std::string* pError = nullptr);
+
+// StateFolder() + "/backups", created on demand like the state folder.
+std::string BackupsFolder(std::string* pError = nullptr);
+
+// Creates path and its missing parents with the given mode. Returns an empty string on
+// success, else a text naming the path and the reason.
+std::string CreateFolders(const std::string& path, unsigned mode = 0700);
+
+}  // namespace corvane

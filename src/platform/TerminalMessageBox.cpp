@@ -1,0 +1,72 @@
+#include "platform/TerminalMessageBox.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <iostream>
+#include <string>
+
+namespace corvane {
+
+namespace {
+
+const char* PrefixFor(unsigned type) {
+    switch (type & MB_ICONMASK) {
+        case MB_ICONHAND:
+            return "error: ";
+        case MB_ICONEXCLAMATION:
+            return "warning: ";
+        default:
+            return "info: ";
+    }
+}
+
+bool IsYes(std::string answer) {
+    std::string word;
+    for (char c : answer) {
+        if (!std::isspace(static_cast<unsigned char>(c))) {
+            word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+    }
+    return word == "y" || word == "yes";
+}
+
+}  // namespace
+
+CTerminalMessageBox::CTerminalMessageBox()
+    : CTerminalMessageBox(std::cerr, std::cin, STDIN_FILENO) {}
+
+CTerminalMessageBox::CTerminalMessageBox(std::ostream& out, std::istream& in, int inputFd)
+    : m_out(out), m_in(in), m_nInputFd(inputFd) {}
+
+void CTerminalMessageBox::SetAssumeYes(bool assumeYes) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_bAssumeYes = assumeYes;
+}
+
+int CTerminalMessageBox::MessageBox(const std::string& text, unsigned type) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    if ((type & MB_TYPEMASK) != MB_YESNO) {
+        m_out << PrefixFor(type) << text << '\n' << std::flush;
+        return IDOK;
+    }
+    // The question is always shown, so a script's log says what was decided for it.
+    m_out << text << " [y/N] ";
+    if (m_bAssumeYes) {
+        m_out << "y (assumed)\n" << std::flush;
+        return IDYES;
+    }
+    if (isatty(m_nInputFd) != 1) {
+        m_out << "n (no terminal to ask)\n" << std::flush;
+        return IDNO;
+    }
+    m_out << std::flush;
+    std::string answer;
+    if (!std::getline(m_in, answer)) {
+        m_out << '\n' << std::flush;
+        return IDNO;
+    }
+    return IsYes(answer) ? IDYES : IDNO;
+}
+
+}  // namespace corvane

@@ -1,0 +1,31 @@
+#pragma once
+// The message box service of the command-line tool: boxes become lines on standard error,
+// "error: ", "warning: " or "info: " by their icon; a yes/no question is asked on the terminal,
+// answered yes when the user said so up front, and answered no when nobody can be asked.
+
+#include <iosfwd>
+#include <mutex>
+
+#include "platform/MessageBox.h"
+
+namespace corvane {
+
+class CTerminalMessageBox : public IMessageBoxService {
+  public:
+    // out receives the texts and prompts; answers are read from in when inputFd is a terminal.
+    CTerminalMessageBox();
+    CTerminalMessageBox(std::ostream& out, std::istream& in, int inputFd);
+
+    void SetAssumeYes(bool assumeYes);
+
+    int MessageBox(const std::string& text, unsigned type) override;
+
+  private:
+    std::ostream& m_out;
+    std::istream& m_in;
+    int m_nInputFd;
+    bool m_bAssumeYes = false;
+    std::mutex m_mutex;  // one box at a time: lines and prompts never interleave
+};
+
+}  // namespace corvane

@@ -1,0 +1,196 @@
+// What the activity log does when its folder is missing or the disk refuses a write.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+
+#include "LogFileTestSupport.h"
+#include "log/LogFile.h"
+#include "platform/MessageBox.h"
+#include "support/RecordingMessageBox.h"
+
+namespace corvane::test {
+namespace {
+
+const std::time_t kStart = LocalTime(2026, 12, 18, 10, 55, 0);
+const std::string kHeader = "This keystroke log was opened as:/18Dec26_10_55.txt\r\n";
+constexpr unsigned kErrorBox = MB_OK | MB_ICONHAND;
+
+// Lets a test make writes fail, stop short or throw.
+class ScriptedWriteLog : public CLogFile {
+  public:
+    using CLogFile::CLogFile;
+
+    std::atomic<int> writesBeforeFailure{-1};  // -1: never fail
+    std::atomic<long> shortWrite{0};           // >0: the failing write first stores this many bytes
+    std::atomic<int> failWith{ENOSPC};
+    std::atomic<bool> throwInstead{false};
+
+  protected:
+    long WriteSome(int fd, const char* data, std::size_t size) override {
+        if (writesBeforeFailure != 0) {
+            if (writesBeforeFailure > 0) --writesBeforeFailure;
+            return CLogFile::WriteSome(fd, data, size);
+        }
+        if (throwInstead) throw std::runtime_error("scripted");
+        if (shortWrite > 0) {
+            long count = CLogFile::WriteSome(fd, data, static_cast<std::size_t>(shortWrite.load()));
+            shortWrite = 0;
+            return count;
+        }
+        errno = failWith;
+        return -1;
+    }
+};
+
+class LogFileFailureTest : public TempFolderTest {
+  protected:
+    std::unique_ptr<ScriptedWriteLog> MakeLog(const std::string& initialFolder) {
+        auto log = std::make_unique<ScriptedWriteLog>(initialFolder, [this] { return m_clock(); });
+        log->SetMessageBoxService(&m_boxes);
+        return log;
+    }
+    std::string Dated() const { return ReadFile(m_dir / "logs/18Dec26_10_55.txt"); }
+
+    FakeClock m_clock{kStart};
+    RecordingMessageBox m_boxes;
+};
+
+TEST_F(LogFileFailureTest, MissingFolderKeepsLinesQueuedAndRetriesAtEachDueFlush) {
+    const std::string missing = Dir() + "/logs";
+    auto log = MakeLog(Dir());
+    ASSERT_FALSE(log->StartLog(missing));
+    ASSERT_EQ(m_boxes.Count(), 1u);
+    EXPECT_EQ(m_boxes.Calls()[0].text, "Log file CreateNew failed:");
+    EXPECT_EQ(m_boxes.Calls()[0].type, kErrorBox);
+    EXPECT_EQ(log->LogPath(), missing + "/18Dec26_10_55.txt") << "the new name and folder stay";
+
+    m_clock.Set(kStart + 5);
+    log->LogMsg("%s", "a");
+    EXPECT_EQ(m_boxes.Count(), 1u) << "no flush is due yet";
+
+    const std::string openError = "LogFile open error: No such file or directory";
+    m_clock.Set(kStart + 15);
+    log->LogMsg("%s", "b");
+    m_clock.Set(kStart + 16);
+    log->LogMsg("%s", "c");  // the failed flush left the last-flush time alone: due again
+    ASSERT_EQ(m_boxes.Count(), 3u);
+    for (std::size_t i = 1; i < 3; ++i) {
+        EXPECT_EQ(m_boxes.Calls()[i].text, openError);
+        EXPECT_EQ(m_boxes.Calls()[i].type, kErrorBox);
+    }
+    EXPECT_EQ(log->PendingCount(), 3u);
+
+    std::filesystem::create_directory(missing);
+    m_clock.Set(kStart + 17);
+    log->LogMsg("%s", "d");
+    EXPECT_EQ(m_boxes.Count(), 3u);
+    EXPECT_EQ(log->PendingCount(), 0u);
+    EXPECT_EQ(Dated(),
+              "18Dec26 10:55:05-> : a\r\n18Dec26 10:55:15-> : b\r\n"
+              "18Dec26 10:55:16-> : c\r\n18Dec26 10:55:17-> : d\r\n");
+}
+
+TEST_F(LogFileFailureTest, FailedWriteKeepsTheUnwrittenLinesForTheNextFlush) {
+    struct Row {
+        const char* name;
+        long shortWrite;  // bytes of the second line that reach the disk before the failure
+    };
+    for (Row row : {Row{"refused", 0}, Row{"cut short", 7}}) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::remove_all(m_dir / "logs");
+        std::filesystem::create_directory(m_dir / "logs");
+        m_boxes.Clear();
+        m_clock.Set(kStart);
+        auto log = MakeLog(Dir());
+        ASSERT_TRUE(log->StartLog(Dir() + "/logs"));  // one write: the header
+        log->LogMsg("%s", "one");
+        log->LogMsg("%s", "two");
+        log->writesBeforeFailure = 1;  // "one" goes out, "two" fails
+        log->shortWrite = row.shortWrite;
+        m_clock.Set(kStart + 20);
+        log->LogMsg("%s", "three");
+
+        ASSERT_EQ(m_boxes.Count(), 1u);
+        EXPECT_EQ(m_boxes.Calls()[0].text, "LogFile update error: No space left on device");
+        EXPECT_EQ(m_boxes.Calls()[0].type, kErrorBox);
+        EXPECT_EQ(log->PendingCount(), 2u);
+        EXPECT_TRUE(log->IsFlushDue(kStart + 21)) << "a failed flush is no flush";
+
+        log->writesBeforeFailure = -1;
+        m_clock.Set(kStart + 21);
+        log->LogMsg("%s", "four");
+        EXPECT_EQ(log->PendingCount(), 0u);
+        EXPECT_EQ(Dated(), kHeader +
+                               "18Dec26 10:55:00-> : one\r\n"
+                               "18Dec26 10:55:00-> : two\r\n"
+                               "18Dec26 10:55:20-> : three\r\n"
+                               "18Dec26 10:55:21-> : four\r\n");
+    }
+}
+
+TEST_F(LogFileFailureTest, OtherFailureQueuesAnErrorLineWithoutStartingAnotherFlush) {
+    std::filesystem::create_directory(m_dir / "logs");
+    auto log = MakeLog(Dir());
+    ASSERT_TRUE(log->StartLog(Dir() + "/logs"));
+    log->LogMsg("%s", "kept");
+    log->writesBeforeFailure = 0;
+    log->throwInstead = true;
+    m_clock.Set(kStart + 15);
+    log->LogMsg("%s", "due");  // the flush throws; the error line is queued, not flushed
+
+    EXPECT_EQ(m_boxes.Count(), 0u);
+    EXPECT_EQ(log->PendingCount(), 3u);
+    EXPECT_EQ(Dated(), kHeader);
+
+    log->writesBeforeFailure = -1;
+    log.reset();
+    const std::string text = Dated();
+    EXPECT_EQ(text.rfind(kHeader + "18Dec26 10:55:00-> : kept\r\n18Dec26 10:55:15-> : due\r\n", 0),
+              0u)
+        << text;
+    const std::string errorLine = "18Dec26 10:55:15-> : Error at ";
+    const std::size_t at = text.find(errorLine);
+    ASSERT_NE(at, std::string::npos) << text;
+    EXPECT_NE(text.find("LogFile.cpp, line ", at), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 5), " \r\n\r\n") << "the format's own line feed stays";
+}
+
+TEST_F(LogFileFailureTest, FailureBoxIsShownAfterTheLockIsReleased) {
+    // A box that another thread's logging would have to wait for would freeze the link
+    // thread until the user answers it.
+    auto log = MakeLog(Dir());
+    struct ProbingBox : IMessageBoxService {
+        CLogFile* log = nullptr;
+        bool otherThreadCouldLog = false;
+        int calls = 0;
+        int MessageBox(const std::string&, unsigned) override {
+            if (++calls > 1) return IDOK;
+            std::atomic<bool> done{false};
+            std::thread other([&] {
+                log->LogMsg("%s", "from the other thread");
+                done = true;
+            });
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!done && std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            otherThreadCouldLog = done;
+            other.join();  // finishes once we return, should the lock still be held
+            return IDOK;
+        }
+    } probe;
+    probe.log = log.get();
+    log->SetMessageBoxService(&probe);
+    EXPECT_FALSE(log->StartLog(Dir() + "/missing"));
+    EXPECT_TRUE(probe.otherThreadCouldLog);
+    log->SetMessageBoxService(nullptr);
+}
+
+}  // namespace
+}  // namespace corvane::test

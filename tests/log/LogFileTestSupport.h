@@ -1,0 +1,65 @@
+#pragma once
+// Shared pieces of the log tests: a temporary folder, a clock the test moves, file reading.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <atomic>
+#include <clocale>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace corvane::test {
+
+class FakeClock {
+  public:
+    explicit FakeClock(std::time_t start) : m_now(start) {}
+    std::time_t operator()() const { return m_now.load(); }
+    void Set(std::time_t when) { m_now.store(when); }
+    void Advance(std::time_t seconds) { m_now += seconds; }
+
+  private:
+    std::atomic<std::time_t> m_now;
+};
+
+// Local time, so names and stamps come out as written whatever the machine's time zone.
+inline std::time_t LocalTime(int year, int month, int day, int hour, int minute, int second) {
+    std::tm parts{};
+    parts.tm_year = year - 1900;
+    parts.tm_mon = month - 1;
+    parts.tm_mday = day;
+    parts.tm_hour = hour;
+    parts.tm_min = minute;
+    parts.tm_sec = second;
+    parts.tm_isdst = -1;
+    return std::mktime(&parts);
+}
+
+inline std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class TempFolderTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::setlocale(LC_TIME, "C");  // month abbreviations in English whatever the machine
+        std::string pattern = (std::filesystem::temp_directory_path() / "corvane-log-XXXXXX");
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_dir = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_dir, ignored);
+    }
+    std::string Dir() const { return m_dir.string(); }
+
+    std::filesystem::path m_dir;
+};
+
+}  // namespace corvane::test
