@@ -12,7 +12,7 @@
 namespace corvane {
 
 class CFrameCodec {
-public:
+  public:
     static constexpr std::size_t kMinPayload = 3;
     static constexpr std::size_t kMaxPayload = 185;
     static constexpr std::size_t kRxBufferSize = 200;
@@ -51,8 +51,24 @@ public:
     const std::uint8_t* TransmitBuffer() const;
     std::size_t TransmitLength() const;
 
-private:
-    // ... implementation-defined; the header byte is std::atomic<std::uint8_t>.
+  private:
+    // Receive side: touched only by the link thread.
+    int m_nRxState = kIdle;
+    std::uint8_t m_bEscPending = 0;
+    std::uint8_t m_nRxLength = 0;
+    std::uint8_t m_nRxIndex = 0;
+    std::array<std::uint8_t, kRxBufferSize> m_aRxBuffer{};
+    std::uint16_t m_wCrcAccum = 0;
+    std::uint8_t m_nCrcCount = 0;
+    std::uint8_t m_bCrcGood = 0;
+    std::uint8_t m_bFrameComplete = 0;
+
+    // Written by the receive side, echoed by the transmit side on the other thread.
+    std::atomic<std::uint8_t> m_byHeader{0};
+
+    // Transmit side: touched only by the user-interface thread, one frame at a time.
+    std::array<std::uint8_t, kTxBufferSize> m_aTxBuffer{};
+    std::size_t m_nTxLength = 0;
 };
 
 }  // namespace corvane
