@@ -10,6 +10,7 @@ namespace corvane {
 
 // Button sets.
 inline constexpr unsigned MB_OK = 0x00;
+inline constexpr unsigned MB_YESNOCANCEL = 0x03;
 inline constexpr unsigned MB_YESNO = 0x04;
 // Icons.
 inline constexpr unsigned MB_ICONHAND = 0x10;  // error (stop) icon
@@ -32,6 +33,12 @@ public:
     // May be called from any thread; an implementation that must show it on another thread
     // does so and returns IDOK/IDNO when the box can no longer be shown (shutdown).
     virtual int MessageBox(const std::string& text, unsigned type) = 0;
+    // The same with a caption of its own instead of the application title (a box owned by a
+    // window that names it, such as "Warning"). Services without captions show the text alone.
+    virtual int MessageBoxTitled(const std::string& text, unsigned type, const std::string& title) {
+        (void)title;
+        return MessageBox(text, type);
+    }
 };
 
 }  // namespace corvane
