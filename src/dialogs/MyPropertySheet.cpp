@@ -1,0 +1,55 @@
+#include "dialogs/MyPropertySheet.h"
+
+#include <QAbstractButton>
+
+namespace corvane {
+
+CMyPropertySheet::CMyPropertySheet(CAppServices& services, QWidget* parent)
+    : QWizard(parent),
+      m_pPage3(new CMyPropertyPage3(m_stage, services, this)),
+      m_pPage4(new CMyPropertyPage4(m_stage, services, this)),
+      m_pMusicPage(new CCommPropertyPage(services, &m_stage, this)) {
+    setWindowTitle(tr("Property Sheet"));
+    setWizardStyle(QWizard::ClassicStyle);
+    setOption(QWizard::NoBackButtonOnStartPage, false);
+    setPage(kNameSetup, m_pPage3);
+    setPage(kSystemSetup, m_pPage4);
+    setPage(kBackgroundMusic, m_pMusicPage);
+    setStartId(kNameSetup);
+    connect(this, &QWizard::currentIdChanged, this, &CMyPropertySheet::OnPageChanged);
+    // Back first asks the page: System Setup validates its count, the music page stages
+    // its checks. The wizard's own Back would leave without asking.
+    QAbstractButton* back = button(QWizard::BackButton);
+    disconnect(back, nullptr, this, nullptr);
+    connect(back, &QAbstractButton::clicked, this, &CMyPropertySheet::OnBack);
+}
+
+void CMyPropertySheet::SetPathNameSetter(PathNameSetter setter) {
+    m_pMusicPage->SetPathNameSetter(std::move(setter));
+}
+
+CPropertyPage* CMyPropertySheet::Page(int id) const {
+    return qobject_cast<CPropertyPage*>(page(id));
+}
+
+void CMyPropertySheet::OnPageChanged(int id) {
+    CPropertyPage* current = Page(id);
+    if (current == nullptr) return;
+    // A wizard's title bar shows the current page's caption.
+    setWindowTitle(current->windowTitle());
+    current->Activate();
+}
+
+void CMyPropertySheet::OnBack() {
+    CPropertyPage* current = Page(currentId());
+    if (current != nullptr && !current->OnWizardBack()) return;
+    back();
+}
+
+void CMyPropertySheet::reject() {
+    m_stage.bWizardMode = false;
+    if (CPropertyPage* current = Page(currentId())) current->OnCancel();
+    QWizard::reject();
+}
+
+}  // namespace corvane

@@ -1,0 +1,42 @@
+#pragma once
+// The main frame's commands that open the setup dialogs: File > New (the new-setup wizard),
+// Zone Setup > Background Music and Diagnostics > Trace (one page alone in a sheet).
+
+#include "dialogs/CommPropertyPage.h"
+
+class QDialog;
+class QWidget;
+
+namespace corvane {
+
+class CAppServices;
+class CLogFile;
+
+class CDialogCommands {
+  public:
+    enum PropertiesType { kBackgroundMusic = 2, kDiagnostics = 3 };
+
+    // parent: the window the dialogs open over; log: where the handlers record themselves.
+    CDialogCommands(CAppServices& services, CLogFile& log, QWidget* parent = nullptr);
+    virtual ~CDialogCommands() = default;
+
+    // How the wizard's Finish names the document (path name, recent files, title).
+    void SetPathNameSetter(PathNameSetter setter) { m_setPathName = std::move(setter); }
+
+    void OnFileNew();
+    void OnZonesetupsBackgroundmusic();
+    void OnDiagnosticsTrace();
+    void OnProperties(int type);
+
+  protected:
+    // Runs a dialog modally; its result is not used.
+    virtual void RunModal(QDialog& dialog);
+
+  private:
+    CAppServices& m_services;
+    CLogFile& m_log;
+    QWidget* m_pParent;
+    PathNameSetter m_setPathName;
+};
+
+}  // namespace corvane
