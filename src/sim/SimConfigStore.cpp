@@ -1,0 +1,135 @@
+#include "sim/SimConfigStore.h"
+
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "protocol/MessageCodes.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr std::size_t kFixedCommandBytes = 60;  // up to and including the ninth group
+constexpr std::size_t kGroupsStart = 6;
+constexpr std::size_t kGroupSize = 1 + kComponentsPerZone;
+
+bool IsValidAudioClass(int value) {
+    return value == CLASS_A || value == CLASS_B;
+}
+bool IsValidSplitterCount(int value) {
+    return value >= 1 && value <= 17;
+}
+bool IsValidMusicZone(int value) {
+    return value >= 1 && value <= kBackgroundMusicZones;
+}
+
+}  // namespace
+
+bool IsValidComponentId(std::uint8_t id) {
+    return id <= 68 || (id >= 71 && id <= 87);
+}
+
+std::uint8_t ParseConfigCommand(const std::uint8_t* payload, std::size_t length, CSetup& config) {
+    if (length < kFixedCommandBytes) return ZC_BAD_DATA;
+    config = CSetup{};
+    if (!IsValidAudioClass(payload[4]) || !IsValidSplitterCount(payload[5])) return ZC_BAD_DATA;
+    config.settings[kSettingAudioClass] = payload[4];
+    config.settings[kSettingSplitters] = payload[5];
+    for (int g = 0; g < kLogicalZones; ++g) {
+        const std::uint8_t* group = payload + kGroupsStart + kGroupSize * g;
+        const int zone = group[0] - kFirstLogicalZone;
+        if (zone < 0 || zone >= kLogicalZones) return ZC_BAD_DATA;
+        for (int c = 0; c < kComponentsPerZone; ++c) {
+            if (!IsValidComponentId(group[1 + c])) return ZC_BAD_DATA;
+            config.zoneComponents[zone][c] = group[1 + c];
+        }
+    }
+    for (std::size_t i = kFixedCommandBytes; i < length; ++i) {
+        if (!IsValidMusicZone(payload[i])) return ZC_BAD_DATA;
+        config.backgroundMusic[payload[i] - 1] = 1;
+    }
+    return ZC_OK;
+}
+
+bool SaveConfigJson(const std::string& path, const CSetup& config, std::string& error) {
+    nlohmann::json root;
+    root["audioClass"] = config.settings[kSettingAudioClass];
+    root["splitters"] = config.settings[kSettingSplitters];
+    nlohmann::json zones = nlohmann::json::array();
+    for (const auto& components : config.zoneComponents) {
+        zones.push_back(std::vector<int>(components.begin(), components.end()));
+    }
+    root["zones"] = zones;
+    std::vector<int> music;
+    for (int j = 0; j < kBackgroundMusicZones; ++j) {
+        if (config.backgroundMusic[j]) music.push_back(j + 1);
+    }
+    root["backgroundMusic"] = music;
+
+    const std::string temp = path + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << root.dump(2) << '\n';
+        out.flush();
+        if (!out) {
+            error = "cannot write " + temp;
+            std::remove(temp.c_str());
+            return false;
+        }
+    }
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        error = "cannot replace " + path;
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool LoadConfigJson(const std::string& path, CSetup& config, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + path;
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    const nlohmann::json root = nlohmann::json::parse(text.str(), nullptr, false);
+    const auto isInt = [](const nlohmann::json& v) { return v.is_number_integer(); };
+    bool ok = root.is_object() && root.contains("audioClass") && isInt(root["audioClass"]) &&
+              root.contains("splitters") && isInt(root["splitters"]) && root.contains("zones") &&
+              root["zones"].is_array() && root["zones"].size() == kLogicalZones &&
+              root.contains("backgroundMusic") && root["backgroundMusic"].is_array();
+    CSetup result;
+    if (ok) {
+        ok = IsValidAudioClass(root["audioClass"].get<int>()) &&
+             IsValidSplitterCount(root["splitters"].get<int>());
+        result.settings[kSettingAudioClass] = root["audioClass"].get<int>();
+        result.settings[kSettingSplitters] = root["splitters"].get<int>();
+    }
+    for (int z = 0; ok && z < kLogicalZones; ++z) {
+        const auto& components = root["zones"][z];
+        ok = components.is_array() && components.size() == kComponentsPerZone;
+        for (int c = 0; ok && c < kComponentsPerZone; ++c) {
+            ok = isInt(components[c]) && components[c].get<int>() >= 0 &&
+                 components[c].get<int>() <= 255 &&
+                 IsValidComponentId(static_cast<std::uint8_t>(components[c].get<int>()));
+            if (ok)
+                result.zoneComponents[z][c] = static_cast<std::uint8_t>(components[c].get<int>());
+        }
+    }
+    for (std::size_t i = 0; ok && i < root["backgroundMusic"].size(); ++i) {
+        const auto& zone = root["backgroundMusic"][i];
+        ok = isInt(zone) && IsValidMusicZone(zone.get<int>());
+        if (ok) result.backgroundMusic[zone.get<int>() - 1] = 1;
+    }
+    if (!ok) {
+        error = path + ": not a stored configuration";
+        return false;
+    }
+    config = result;
+    return true;
+}
+
+}  // namespace corvane
