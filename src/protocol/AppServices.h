@@ -1,0 +1,69 @@
+#pragma once
+// The application's shared services, without widgets: the controller link, the current
+// document, the message box service and the output list, plus the inbound dispatchers that
+// hand each reply to its handler. The desktop application object owns one; so does the
+// command-line tool.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "link/InboundItem.h"
+#include "protocol/Payload.h"
+
+namespace corvane {
+
+class CCvcconfigDoc;
+class ILinkSender;
+class IMessageBoxService;
+class IOutputList;
+
+class CAppServices {
+  public:
+    explicit CAppServices(IMessageBoxService& messageBoxes, IOutputList* outputList = nullptr,
+                          ILinkSender* link = nullptr);
+    virtual ~CAppServices() = default;
+
+    CAppServices(const CAppServices&) = delete;
+    CAppServices& operator=(const CAppServices&) = delete;
+
+    // Non-owning; null before the link exists and after it has been destroyed.
+    ILinkSender* GetLink() const { return m_pLink; }
+    void SetLink(ILinkSender* link) { m_pLink = link; }
+    // Hands a built request to the link; 0 without a link (nothing is sent) or when the link
+    // refused it (it says so itself).
+    std::size_t SendRequest(const std::vector<std::uint8_t>& payload) const;
+
+    // Non-owning; null while no document is open.
+    CCvcconfigDoc* GetCurrentDoc() const { return m_pCurrentDoc; }
+    void SetCurrentDoc(CCvcconfigDoc* doc) { m_pCurrentDoc = doc; }
+
+    // (class + 1) x splitters x 2 of the current document, 0 without one. Not range-checked:
+    // a damaged file may give a negative count, which callers treat as none.
+    int GetActiveZoneCount() const;
+
+    IMessageBoxService& MessageBoxes() const { return m_messageBoxes; }
+    int MessageBox(const std::string& text, unsigned type) const;
+
+    // Null means the main form is not available: handlers then drop their lines.
+    IOutputList* GetOutputList() const { return m_pOutputList; }
+    void SetOutputList(IOutputList* outputList) { m_pOutputList = outputList; }
+    bool HasOutputList() const { return m_pOutputList != nullptr; }
+    void AddOutputLine(const std::string& line) const;
+
+    // Hands one inbound item to the handler of its message type. Always 0.
+    int ProcessIncomming(const std::uint8_t* item);
+    int ProcessIncomming(const InboundItem& item) { return ProcessIncomming(item.get()); }
+    void ProcessIncommingPayload(Payload payload);
+    // Query replies, by function code.
+    void ProcessQueryResp(Payload payload);
+
+  private:
+    IMessageBoxService& m_messageBoxes;
+    IOutputList* m_pOutputList;
+    ILinkSender* m_pLink;
+    CCvcconfigDoc* m_pCurrentDoc = nullptr;
+};
+
+}  // namespace corvane

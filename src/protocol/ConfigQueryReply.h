@@ -1,0 +1,19 @@
+#pragma once
+// The reply to the configuration query: judged by status, audio class and splitter count,
+// reported in lines, boxes or prompts, and, where allowed, written into the current document.
+
+#include "protocol/Payload.h"
+
+namespace corvane {
+
+class CAppServices;
+
+// The handler of query replies with function code QRY_CODE_CFG.
+void ProcessConfigResp(CAppServices& app, Payload payload);
+
+// Writes the reply's class, splitters, groups and background-music zones into the current
+// document and refreshes its views. True when it added no error line; false also when there
+// is no current document (nothing is written then).
+bool ApplyConfigResp(CAppServices& app, Payload payload);
+
+}  // namespace corvane

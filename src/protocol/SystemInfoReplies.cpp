@@ -1,0 +1,142 @@
+#include "protocol/SystemInfoReplies.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+#include "platform/MessageBox.h"
+#include "protocol/AppServices.h"
+#include "protocol/MessageCodes.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr std::size_t kVersionRecord = 3;
+constexpr std::size_t kStatusRecord = 4;
+constexpr std::size_t kSerialRecord = 8;
+
+// Shown for the two-bit codes the controller's table leaves without a text.
+constexpr const char* kNoText = "UNKNOWN";
+
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+std::string Format(const char* format, ...) {
+    char buffer[256];
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    return n < 0 ? std::string() : std::string(buffer, std::min<std::size_t>(n, sizeof buffer - 1));
+}
+
+const char* AlarmText(unsigned code) {
+    static constexpr const char* kTexts[4] = {"NORMAL", "TROUBLE", "ACTIVE", kNoText};
+    return kTexts[code & 3];
+}
+
+const char* Rs485Text(unsigned code) {
+    static constexpr const char* kTexts[4] = {"NORMAL", kNoText, kNoText, "TROUBLE"};
+    return kTexts[code & 3];
+}
+
+const char* LineText(unsigned code) {
+    static constexpr const char* kTexts[4] = {"NORMAL", "MINOR SHORT", "OPEN", "MAJOR SHORT"};
+    return kTexts[code & 3];
+}
+
+unsigned Bits(std::uint8_t byte, int shift) {
+    return (byte >> shift) & 3u;
+}
+
+bool HasStatus(Payload payload) {
+    return payload.size() > kStatusByte;
+}
+
+}  // namespace
+
+void ProcessVersionResp(CAppServices& app, Payload payload) {
+    if (!HasStatus(payload) || payload[kStatusByte] != ZC_OK || !app.HasOutputList()) return;
+    const std::size_t records = (payload.size() - kDataByte) / kVersionRecord;
+    for (std::size_t r = 0; r < records; ++r) {
+        const std::uint8_t* rec = payload.data() + kDataByte + r * kVersionRecord;
+        if (rec[0] == 0) {
+            app.AddOutputLine(
+                Format("Zone Controller Firmware version: %02d.%02d", rec[1], rec[2]));
+        } else {
+            app.AddOutputLine(
+                Format("Splitter Unit %d Firmware version: %02d.%02d", rec[0], rec[1], rec[2]));
+        }
+    }
+}
+
+void ProcessDevStatesResp(CAppServices& app, Payload payload) {
+    if (!HasStatus(payload) || !app.HasOutputList()) return;
+    const std::uint8_t status = payload[kStatusByte];
+    if (status == ZC_NO_DEVICES) {
+        app.AddOutputLine("Splitter Status Result(s): No splitters were detected.");
+        return;
+    }
+    if (status != ZC_OK) return;
+
+    int unit = 1;
+    for (std::size_t at = kDataByte; at < payload.size(); at += kStatusRecord, ++unit) {
+        // The last record may be cut short; it shows only the lines whose bytes it holds.
+        const std::size_t held = std::min(kStatusRecord, payload.size() - at);
+        const std::uint8_t* rec = payload.data() + at;
+        if (rec[0] != 0) {
+            app.AddOutputLine(
+                Format("Zone Controller failed to communicate with Splitter Unit %d. No status "
+                       "information available for this splitter.",
+                       unit));
+            continue;
+        }
+        app.AddOutputLine(Format("Splitter Unit %0d Status Information is as follows", unit));
+        if (held < 3) continue;
+        app.AddOutputLine(Format("- Alarm Contact In: %s, Alarm Contact Out: %s",
+                                 AlarmText(Bits(rec[1], 0)), AlarmText(Bits(rec[1], 2))));
+        app.AddOutputLine(Format("- RS485 In Port: %s, RS485 Out Port: %s",
+                                 Rs485Text(Bits(rec[1], 4)), Rs485Text(Bits(rec[1], 6))));
+        if (held < kStatusRecord) continue;
+        app.AddOutputLine(Format("- Zone 1: %s, Zone 2: %s, Zone 3: %s, Zone 4: %s",
+                                 LineText(Bits(rec[2], 0)), LineText(Bits(rec[2], 2)),
+                                 LineText(Bits(rec[2], 4)), LineText(Bits(rec[2], 6))));
+        app.AddOutputLine(Format("- Expansion In: %s, Expansion Out: %s", LineText(Bits(rec[3], 0)),
+                                 LineText(Bits(rec[3], 2))));
+        app.AddOutputLine("");
+    }
+}
+
+void ProcessSerialNumResp(CAppServices& app, Payload payload) {
+    if (!HasStatus(payload)) return;
+    const std::uint8_t status = payload[kStatusByte];
+    if (status == ZC_NO_DEVICES) {
+        app.MessageBox("No splitters were detected.", MB_ICONINFORMATION);
+        return;
+    }
+    if (status != ZC_OK || !app.HasOutputList()) return;
+
+    int unit = 1;
+    for (std::size_t at = kDataByte; at < payload.size(); at += kSerialRecord, ++unit) {
+        // A record cut short by the end of the payload counts as invalid.
+        if (payload.size() - at < kSerialRecord) {
+            app.AddOutputLine(Format("Splitter Unit %d Serial Number: Invalid", unit));
+            break;
+        }
+        const std::uint8_t* rec = payload.data() + at;
+        const auto first = static_cast<std::int32_t>(
+            static_cast<std::uint32_t>(rec[0]) | static_cast<std::uint32_t>(rec[1]) << 8 |
+            static_cast<std::uint32_t>(rec[2]) << 16 | static_cast<std::uint32_t>(rec[3]) << 24);
+        const unsigned last = rec[6] | static_cast<unsigned>(rec[7]) << 8;
+        if (first == 0 || last == 0) {
+            app.AddOutputLine(Format("Splitter Unit %d Serial Number: Invalid", unit));
+            continue;
+        }
+        app.AddOutputLine(Format("Splitter Unit %d Serial Number: %" PRId32 "-%c%c-%u", unit, first,
+                                 static_cast<char>(rec[4]), static_cast<char>(rec[5]), last));
+    }
+}
+
+}  // namespace corvane

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include "ReplyFixture.h"
+#include "protocol/ConfigCommandReply.h"
+
+namespace corvane::test {
+namespace {
+
+class ConfigCommandReplyTest : public ReplyFixture {};
+
+TEST_F(ConfigCommandReplyTest, EachStatusShowsItsBoxOrNothing) {
+    struct Row {
+        std::uint8_t status;
+        unsigned type;
+        const char* text;  // null: no box
+    };
+    const Row rows[] = {
+        {0, MB_ICONINFORMATION, "Zone Controller was successfully programmed."},
+        {2, MB_ICONHAND, "No splitters were detected. Unable to program the Zone Controller."},
+        {3, MB_ICONHAND,
+         "Zone Controller received bad zone configuration data. Unable to program the Zone "
+         "Controller."},
+        {4, MB_ICONHAND,
+         "Detected an Audio Class of wiring mismatch. Unable to program the Zone Controller."},
+        {5, MB_ICONHAND,
+         "Detected number of splitters mismatch. Unable to program the Zone Controller."},
+        {9, MB_ICONHAND,
+         "Detected an Audio Class of wiring and number of splitters mismatch. Unable to "
+         "program the Zone Controller."},
+        {10, MB_ICONHAND,
+         "Zone Controller failed to store configuration data. Unable to program the Zone "
+         "Controller."},
+        {11, MB_ICONHAND,
+         "Zone Controller failed to read back the stored configuration data.\nUnable to "
+         "successfully configure Background music zones."},
+        {1, 0, nullptr},
+        {6, 0, nullptr},
+        {7, 0, nullptr},
+        {8, 0, nullptr},
+        {12, 0, nullptr},
+        {13, 0, nullptr},
+        {14, 0, nullptr},
+        {255, 0, nullptr},
+    };
+    for (const Row& row : rows) {
+        boxes.Clear();
+        doc.SetModifiedFlag(false);
+        Deliver({0, 0xFD, 5, 5, row.status});
+        const auto calls = boxes.Calls();
+        if (row.text == nullptr) {
+            EXPECT_TRUE(calls.empty()) << int(row.status);
+        } else {
+            ASSERT_EQ(calls.size(), 1u) << int(row.status);
+            EXPECT_EQ(calls[0].text, row.text);
+            EXPECT_EQ(calls[0].type, row.type);
+        }
+        EXPECT_TRUE(Lines().empty());
+        EXPECT_FALSE(doc.IsModified());
+    }
+}
+
+}  // namespace
+}  // namespace corvane::test
