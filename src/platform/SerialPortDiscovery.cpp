@@ -1,0 +1,92 @@
+#include "platform/SerialPortDiscovery.h"
+
+#include <libudev.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <memory>
+
+namespace corvane {
+namespace {
+
+struct UdevDeleter {
+    void operator()(udev* p) const { udev_unref(p); }
+    void operator()(udev_enumerate* p) const { udev_enumerate_unref(p); }
+    void operator()(udev_device* p) const { udev_device_unref(p); }
+};
+
+std::string Attr(udev_device* device, const char* name) {
+    const char* value = udev_device_get_sysattr_value(device, name);
+    return value ? value : "";
+}
+
+std::string ByIdLink(udev_device* device) {
+    udev_list_entry* entry = nullptr;
+    udev_list_entry_foreach(entry, udev_device_get_devlinks_list_entry(device)) {
+        const char* link = udev_list_entry_get_name(entry);
+        if (link && std::strncmp(link, "/dev/serial/by-id/", 18) == 0) return link;
+    }
+    return {};
+}
+
+}  // namespace
+
+bool NaturalLess(const std::string& a, const std::string& b) {
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        const bool digitA = std::isdigit(static_cast<unsigned char>(a[i])) != 0;
+        const bool digitB = std::isdigit(static_cast<unsigned char>(b[j])) != 0;
+        if (digitA && digitB) {
+            std::size_t endA = i, endB = j;
+            while (endA < a.size() && std::isdigit(static_cast<unsigned char>(a[endA]))) ++endA;
+            while (endB < b.size() && std::isdigit(static_cast<unsigned char>(b[endB]))) ++endB;
+            // Compare by value: skip leading zeros, then shorter is smaller.
+            std::size_t startA = i, startB = j;
+            while (startA + 1 < endA && a[startA] == '0') ++startA;
+            while (startB + 1 < endB && b[startB] == '0') ++startB;
+            const std::size_t lenA = endA - startA, lenB = endB - startB;
+            if (lenA != lenB) return lenA < lenB;
+            const int cmp = a.compare(startA, lenA, b, startB, lenB);
+            if (cmp != 0) return cmp < 0;
+            i = endA;
+            j = endB;
+        } else {
+            if (a[i] != b[j])
+                return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[j]);
+            ++i;
+            ++j;
+        }
+    }
+    return (a.size() - i) < (b.size() - j);
+}
+
+std::vector<SerialPortInfo> FindFtdiSerialPorts() {
+    std::vector<SerialPortInfo> ports;
+    std::unique_ptr<udev, UdevDeleter> context(udev_new());
+    if (!context) return ports;
+    std::unique_ptr<udev_enumerate, UdevDeleter> enumerate(udev_enumerate_new(context.get()));
+    if (!enumerate) return ports;
+    udev_enumerate_add_match_subsystem(enumerate.get(), "tty");
+    if (udev_enumerate_scan_devices(enumerate.get()) < 0) return ports;
+
+    udev_list_entry* entry = nullptr;
+    udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(enumerate.get())) {
+        std::unique_ptr<udev_device, UdevDeleter> tty(
+            udev_device_new_from_syspath(context.get(), udev_list_entry_get_name(entry)));
+        if (!tty) continue;
+        const char* devnode = udev_device_get_devnode(tty.get());
+        if (!devnode) continue;
+        // The parent is owned by the child device: no unref.
+        udev_device* usb =
+            udev_device_get_parent_with_subsystem_devtype(tty.get(), "usb", "usb_device");
+        if (!usb || Attr(usb, "idVendor") != kFtdiVendorId) continue;
+        ports.push_back({devnode, ByIdLink(tty.get()), Attr(usb, "product"), Attr(usb, "serial")});
+    }
+    std::sort(ports.begin(), ports.end(), [](const SerialPortInfo& a, const SerialPortInfo& b) {
+        return NaturalLess(a.devnode, b.devnode);
+    });
+    return ports;
+}
+
+}  // namespace corvane

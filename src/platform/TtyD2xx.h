@@ -1,0 +1,80 @@
+#pragma once
+// The device calls over a POSIX terminal: the FTDI bridge as the kernel's USB serial device,
+// or any tty given by path (a pseudo-terminal works, which is how the tests and the simulator
+// talk to the link).
+//
+// Handles are numbers, never reused, standing for a small object that owns the descriptor.
+// Every call looks its handle up and works on the descriptor under that object's lock, so a
+// write racing a close either finishes before the close or fails with FT_INVALID_HANDLE; it
+// never touches a closed descriptor or one the system has since given to someone else.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/D2xx.h"
+#include "platform/SerialPortDiscovery.h"
+
+namespace corvane {
+
+class CTtyD2xx : public ID2xx {
+  public:
+    using Discovery = std::function<std::vector<SerialPortInfo>()>;
+
+    // path: the device to open as device 0 (from --port or CORVANE_PORT, resolved by the
+    // caller). Empty: device n is the n-th FTDI serial port that discovery finds, asked
+    // afresh at every open so a bridge plugged in later is found.
+    explicit CTtyD2xx(std::string path = {}, Discovery discover = &FindFtdiSerialPorts);
+    ~CTtyD2xx() override;
+
+    CTtyD2xx(const CTtyD2xx&) = delete;
+    CTtyD2xx& operator=(const CTtyD2xx&) = delete;
+
+    FT_STATUS FT_Open(int deviceNumber, FT_HANDLE* handle) override;
+    FT_STATUS FT_Close(FT_HANDLE handle) override;
+    FT_STATUS FT_Read(FT_HANDLE handle, void* buffer, std::uint32_t count,
+                      std::uint32_t* bytesRead) override;
+    FT_STATUS FT_Write(FT_HANDLE handle, const void* buffer, std::uint32_t count,
+                       std::uint32_t* bytesWritten) override;
+    FT_STATUS FT_GetStatus(FT_HANDLE handle, std::uint32_t* rxBytes, std::uint32_t* txBytes,
+                           std::uint32_t* eventStatus) override;
+    FT_STATUS FT_SetBaudRate(FT_HANDLE handle, std::uint32_t baudRate) override;
+    FT_STATUS FT_SetDataCharacteristics(FT_HANDLE handle, std::uint8_t wordLength,
+                                        std::uint8_t stopBits, std::uint8_t parity) override;
+    FT_STATUS FT_SetFlowControl(FT_HANDLE handle, std::uint16_t flowControl, std::uint8_t xon,
+                                std::uint8_t xoff) override;
+    FT_STATUS FT_SetDtr(FT_HANDLE handle) override;
+    FT_STATUS FT_ClrDtr(FT_HANDLE handle) override;
+    FT_STATUS FT_EE_UASize(FT_HANDLE handle, std::uint32_t* size) override;
+
+    std::string OpenProblem() const override;
+
+    // Longest a write waits for room in the kernel's output queue before it gives up.
+    static constexpr int kWriteTimeoutMs = 500;
+
+  private:
+    struct Port {
+        std::mutex lock;  // guards fd; held for each short, non-blocking operation on it
+        int fd = -1;      // -1 once closed
+    };
+
+    // Looks the handle up and runs op(fd) under the port's lock; FT_INVALID_HANDLE for an
+    // unknown or closed handle.
+    FT_STATUS WithPort(FT_HANDLE handle, const std::function<FT_STATUS(int fd)>& op) const;
+    FT_STATUS FindPath(int deviceNumber, std::string* path, std::string* problem) const;
+    void SetOpenProblem(std::string problem);
+
+    const std::string m_strPath;
+    const Discovery m_discover;
+
+    mutable std::mutex m_lock;  // guards m_ports, m_nNextId and m_strOpenProblem
+    std::map<std::uintptr_t, std::shared_ptr<Port>> m_ports;
+    std::uintptr_t m_nNextId = 1;
+    std::string m_strOpenProblem;
+};
+
+}  // namespace corvane

@@ -1,0 +1,114 @@
+#include "platform/TtyOpen.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+namespace corvane {
+namespace {
+
+std::string GroupOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return "dialout";
+    if (const group* entry = ::getgrgid(st.st_gid)) return entry->gr_name;
+    return std::to_string(st.st_gid);
+}
+
+TtyOpenResult Failure(FT_STATUS status, std::string problem, int fd = -1) {
+    if (fd >= 0) ::close(fd);
+    return {status, -1, std::move(problem)};
+}
+
+std::string ErrnoProblem(const std::string& path, int error) {
+    return path + ": " + std::strerror(error);
+}
+
+}  // namespace
+
+std::string NoPortProblem() {
+    return "no FTDI serial port found";
+}
+
+std::string PermissionProblem(const std::string& path, const std::string& group) {
+    return "permission denied on " + path + ": add your user to the group " + group +
+           " (usually dialout) and log in again";
+}
+
+std::string InUseProblem(const std::string& path) {
+    return path + " is in use by another program";
+}
+
+TtyOpenResult OpenTty(const std::string& path) {
+    // Follow a by-id link or a simulator's symlink to the device it names now.
+    char real[PATH_MAX];
+    if (::realpath(path.c_str(), real) == nullptr) {
+        const int error = errno;
+        const FT_STATUS status =
+            (error == ENOENT || error == ENOTDIR) ? FT_DEVICE_NOT_FOUND : FT_DEVICE_NOT_OPENED;
+        if (error == EACCES) return Failure(status, PermissionProblem(path, GroupOf(path)));
+        return Failure(status, ErrnoProblem(path, error));
+    }
+
+    int fd = -1;
+    do {
+        fd = ::open(real, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == EACCES || error == EPERM)
+            return Failure(FT_DEVICE_NOT_OPENED, PermissionProblem(path, GroupOf(real)));
+        if (error == EBUSY) return Failure(FT_DEVICE_NOT_OPENED, InUseProblem(path));
+        const FT_STATUS status = (error == ENOENT || error == ENODEV || error == ENXIO)
+                                     ? FT_DEVICE_NOT_FOUND
+                                     : FT_DEVICE_NOT_OPENED;
+        return Failure(status, ErrnoProblem(path, error));
+    }
+
+    // The lock first: TIOCEXCL stays on the device after we close, so set it only once the
+    // port is ours. flock also keeps out a second open by a privileged user or this process.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        if (error == EWOULDBLOCK) return Failure(FT_DEVICE_NOT_OPENED, InUseProblem(path), fd);
+        return Failure(FT_DEVICE_NOT_OPENED, ErrnoProblem(path, error), fd);
+    }
+
+    termios tio{};
+    if (::tcgetattr(fd, &tio) != 0)
+        return Failure(FT_DEVICE_NOT_OPENED, ErrnoProblem(path, errno), fd);
+    if (::ioctl(fd, TIOCEXCL) != 0)
+        return Failure(FT_DEVICE_NOT_OPENED, ErrnoProblem(path, errno), fd);
+
+    ::cfmakeraw(&tio);
+    tio.c_cflag |= CLOCAL | CREAD;
+    tio.c_cflag &= ~(CSTOPB | PARENB | CRTSCTS | CSIZE);
+    tio.c_cflag |= CS8;
+    tio.c_iflag &= ~(IXON | IXOFF | IXANY);
+    // With O_NONBLOCK, VMIN 1 makes an empty read say EAGAIN, so a read of 0 means hang-up.
+    tio.c_cc[VMIN] = 1;
+    tio.c_cc[VTIME] = 0;
+    ::cfsetispeed(&tio, B19200);
+    ::cfsetospeed(&tio, B19200);
+    if (::tcsetattr(fd, TCSANOW, &tio) != 0) {
+        const int error = errno;
+        CloseTty(fd);
+        return {FT_DEVICE_NOT_OPENED, -1, ErrnoProblem(path, error)};
+    }
+    return {FT_OK, fd, {}};
+}
+
+void CloseTty(int fd) {
+    if (fd < 0) return;
+    ::ioctl(fd, TIOCNXCL);
+    ::close(fd);  // also drops the flock
+}
+
+}  // namespace corvane
