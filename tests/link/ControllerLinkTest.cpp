@@ -1,0 +1,349 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <vector>
+
+#include "link/ControllerLink.h"
+#include "link/LinkTestLog.h"
+#include "support/FakeD2xx.h"
+#include "support/RecordingMessageBox.h"
+#include "support/RecordingPoster.h"
+
+namespace corvane {
+namespace {
+
+using namespace std::chrono_literals;
+using test::FakeD2xx;
+using Bytes = std::vector<std::uint8_t>;
+
+const bool kLogFolderReady = test::UseTemporaryStateFolder();
+
+const Bytes kPayloadA = {0x00, 0xFD, 0x06, 0x01};
+const Bytes kPayloadB = {0x00, 0xFD, 0x02, 0x05, 0x00, 0x1B, 0x07};
+// The frame of kPayloadA with header 0x00: its CRC high byte 0x1B is doubled.
+const Bytes kFrameA = {0x1B, 0x02, 0x00, 0x04, 0x00, 0xFD, 0x06, 0x01, 0x1B, 0x1B, 0x84};
+
+// The wire form of payload, as a controller using the given header byte would send it.
+Bytes Frame(const Bytes& payload, std::uint8_t header = 0x00) {
+    CFrameCodec codec;
+    codec.ResetCodec();
+    EXPECT_TRUE(codec.AssembleFrame(payload.data(), payload.size()));
+    Bytes frame(codec.TransmitBuffer(), codec.TransmitBuffer() + codec.TransmitLength());
+    frame[2] = header;  // not covered by the CRC; keep it clear of 0x1B
+    return frame;
+}
+
+Bytes Concat(Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+Bytes Payload(const InboundItem& item) {
+    return Bytes(&item[1], &item[1] + item[0]);
+}
+
+class ControllerLinkTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(kLogFolderReady);
+        m_link.OnThreadStart();
+    }
+
+    // Plugs the device in and runs the tick that connects.
+    void Connect() {
+        m_device.Plug();
+        m_link.OnThreadTick();
+        ASSERT_EQ(m_poster.Count(WM_CONTROLLER_CONNECTED), 1u);
+        m_link.SetControllerDetected(1);  // as the main frame does on 0x8001
+        m_poster.Clear();
+    }
+
+    FakeD2xx m_device{false};
+    test::RecordingPoster m_poster;
+    test::RecordingMessageBox m_boxes;
+    CControllerLink m_link{m_device, m_poster, m_boxes};
+};
+
+TEST_F(ControllerLinkTest, WithoutDeviceEveryTickRetriesOpenSilently) {
+    for (int i = 0; i < 5; ++i) m_link.OnThreadTick();
+    EXPECT_EQ(m_device.Calls(FakeD2xx::kOpen), 5);
+    EXPECT_TRUE(m_poster.Messages().empty());
+    EXPECT_EQ(m_boxes.Count(), 0u);
+    EXPECT_EQ(m_link.IsControllerDetected(), 0);
+}
+
+TEST_F(ControllerLinkTest, PluggingInPostsConnectedOnceAndConfiguresTheLine) {
+    m_link.OnThreadTick();
+    m_device.Plug();
+    m_link.OnThreadTick();
+    EXPECT_EQ(m_poster.Messages(), std::vector<unsigned>{WM_CONTROLLER_CONNECTED});
+    EXPECT_EQ(m_device.BaudRate(), 19200u);
+    EXPECT_EQ(m_device.DataCharacteristics(), (std::array<int, 3>{8, 0, 0}));
+    EXPECT_EQ(m_device.FlowControl(), 0);
+    // The connecting tick reads nothing.
+    EXPECT_EQ(m_device.Calls(FakeD2xx::kGetStatus), 0);
+
+    for (int i = 0; i < 4; ++i) m_link.OnThreadTick();
+    EXPECT_EQ(m_poster.Count(WM_CONTROLLER_CONNECTED), 1u);
+    EXPECT_EQ(m_device.Calls(FakeD2xx::kOpen), 2);
+    EXPECT_EQ(m_device.Calls(FakeD2xx::kGetStatus), 4);
+}
+
+TEST_F(ControllerLinkTest, ConfigurationFailuresAreShownButStillConnect) {
+    m_device.Plug();
+    m_device.Fail(FakeD2xx::kSetBaudRate, FT_INVALID_BAUD_RATE, 1);
+    m_link.OnThreadTick();
+    EXPECT_EQ(m_poster.Count(WM_CONTROLLER_CONNECTED), 1u);
+    EXPECT_EQ(m_boxes.Texts(),
+              std::vector<std::string>{"USB function SetBaudRate failed: FT_INVALID_BAUD_RATE"});
+}
+
+TEST_F(ControllerLinkTest, UnpluggingPostsDisconnectedOnceThenRetriesSilently) {
+    Connect();
+    m_device.Unplug();
+    m_link.OnThreadTick();
+    EXPECT_EQ(m_poster.Messages(), std::vector<unsigned>{WM_CONTROLLER_DISCONNECTED});
+    EXPECT_EQ(m_device.OpenHandles(), 0u);  // the port was closed
+
+    const int opens = m_device.Calls(FakeD2xx::kOpen);
+    for (int i = 0; i < 3; ++i) m_link.OnThreadTick();
+    EXPECT_EQ(m_device.Calls(FakeD2xx::kOpen), opens + 3);
+    EXPECT_EQ(m_poster.Messages().size(), 1u);
+    EXPECT_EQ(m_boxes.Count(), 0u);
+
+    m_device.Plug();
+    m_link.OnThreadTick();
+    EXPECT_EQ(m_poster.Count(WM_CONTROLLER_CONNECTED), 1u);
+}
+
+TEST_F(ControllerLinkTest, AGoodFrameIsQueuedAndAnnounced) {
+    Connect();
+    m_device.QueuePoll(kFrameA);
+    m_link.OnThreadTick();
+    EXPECT_EQ(m_poster.Messages(), std::vector<unsigned>{WM_USER});
+    InboundItem item = m_link.Dequeue();
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item[0], 4);
+    EXPECT_EQ(Payload(item), kPayloadA);
+    EXPECT_FALSE(m_link.Dequeue());
+}
+
+TEST_F(ControllerLinkTest, TwoFramesWaitingAreQueuedInTwoTicks) {
+    Connect();
+    m_device.QueuePoll(Concat(Frame(kPayloadA), Frame(kPayloadB)));
+    m_link.OnThreadTick();
+    EXPECT_EQ(m_poster.Count(WM_USER), 1u);
+    EXPECT_EQ(m_device.Waiting(), Frame(kPayloadB).size());  // left in the device
+    m_link.OnThreadTick();
+    EXPECT_EQ(m_poster.Count(WM_USER), 2u);
+
+    InboundItem first = m_link.Dequeue(), second = m_link.Dequeue();
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(Payload(first), kPayloadA);  // oldest first
+    EXPECT_EQ(Payload(second), kPayloadB);
+}
+
+TEST_F(ControllerLinkTest, BadCrcIsDroppedAndTheNextGoodFrameIsDelivered) {
+    Connect();
+    Bytes bad = Frame(kPayloadB);
+    bad[4] ^= 0x01;  // a payload byte changed in transit
+    m_device.QueuePoll(bad);
+    m_link.OnThreadTick();
+    EXPECT_EQ(m_poster.Count(WM_USER), 0u);
+    EXPECT_FALSE(m_link.Dequeue());
+
+    m_device.QueuePoll(Frame(kPayloadA));
+    m_link.OnThreadTick();
+    EXPECT_EQ(m_poster.Count(WM_USER), 1u);
+    InboundItem item = m_link.Dequeue();
+    ASSERT_TRUE(item);
+    EXPECT_EQ(Payload(item), kPayloadA);
+    EXPECT_EQ(m_boxes.Count(), 0u);
+}
+
+TEST_F(ControllerLinkTest, FrameSplitAcrossPollsAndReadsIsDeliveredOnce) {
+    Connect();
+    const Bytes frame = Concat({0x55, 0xAA}, Frame(kPayloadB));  // garbage first
+    m_device.SetReadLimit(1);
+    for (std::size_t at = 0; at < frame.size(); at += 3)
+        m_device.QueuePoll(
+            Bytes(frame.begin() + at, frame.begin() + std::min(at + 3, frame.size())));
+    for (std::size_t i = 0; i < frame.size(); ++i) m_link.OnThreadTick();
+    EXPECT_EQ(m_poster.Count(WM_USER), 1u);
+    InboundItem item = m_link.Dequeue();
+    ASSERT_TRUE(item);
+    EXPECT_EQ(Payload(item), kPayloadB);
+}
+
+TEST_F(ControllerLinkTest, AReadThatYieldsNoByteEndsTheTicksReading) {
+    Connect();
+    const Bytes frame = Frame(kPayloadB);
+    const std::size_t half = frame.size() / 2;
+    m_device.QueuePoll(Bytes(frame.begin(), frame.begin() + half));
+    m_link.OnThreadTick();
+
+    // Bytes reported waiting but none delivered: one Read, and nothing made up for the codec.
+    m_device.Feed(Bytes(frame.begin() + half, frame.end()));
+    m_device.SetReadLimit(0);
+    const int reads = m_device.Calls(FakeD2xx::kRead);
+    m_link.OnThreadTick();
+    EXPECT_EQ(m_device.Calls(FakeD2xx::kRead), reads + 1);
+    EXPECT_EQ(m_boxes.Count(), 0u);
+
+    // Had a byte been invented mid-frame, this frame would now fail its CRC.
+    m_device.SetReadLimit(1000);
+    m_link.OnThreadTick();
+    InboundItem item = m_link.Dequeue();
+    ASSERT_TRUE(item);
+    EXPECT_EQ(Payload(item), kPayloadB);
+}
+
+TEST_F(ControllerLinkTest, SendWhileNotDetectedShowsTheBoxAndWritesNothing) {
+    m_device.Plug();
+    m_link.OnThreadTick();  // the port is open, but the main frame has not said so yet
+    EXPECT_EQ(m_link.Send(kPayloadA.data(), kPayloadA.size()), 0u);
+    EXPECT_EQ(m_device.Calls(FakeD2xx::kWrite), 0);
+    EXPECT_TRUE(m_device.Written().empty());
+    ASSERT_EQ(m_boxes.Count(), 1u);
+    EXPECT_EQ(m_boxes.Calls()[0].text, "Command failed. The Zone Controller was not detected.");
+    EXPECT_EQ(m_boxes.Calls()[0].type, MB_OK | MB_ICONHAND);
+}
+
+TEST_F(ControllerLinkTest, SendWritesTheWholeFrameInOneCall) {
+    Connect();
+    EXPECT_EQ(m_link.Send(kPayloadA.data(), kPayloadA.size()), kFrameA.size());
+    EXPECT_EQ(m_device.Written(), kFrameA);
+    EXPECT_EQ(m_device.Calls(FakeD2xx::kWrite), 1);
+
+    // The longest payload, all escape bytes: far beyond 200 bytes on the wire, one write,
+    // nothing cut.
+    m_device.ClearWritten();
+    const Bytes escapes(185, 0x1B);
+    const Bytes frame = Frame(escapes);
+    EXPECT_GE(frame.size(), 2u + 1 + 1 + 2 * 185 + 2);
+    EXPECT_EQ(m_link.Send(escapes.data(), escapes.size()), frame.size());
+    EXPECT_EQ(m_device.Written(), frame);
+    EXPECT_EQ(m_device.Calls(FakeD2xx::kWrite), 2);
+    EXPECT_EQ(m_boxes.Count(), 0u);
+}
+
+TEST_F(ControllerLinkTest, SendEchoesTheHeaderOfTheLastReceivedFrame) {
+    Connect();
+    m_device.QueuePoll(Frame(kPayloadB, 0x07));
+    m_link.OnThreadTick();
+    ASSERT_TRUE(m_link.Dequeue());
+    m_link.Send(kPayloadA.data(), kPayloadA.size());
+    const Bytes written = m_device.Written();
+    ASSERT_GE(written.size(), 3u);
+    EXPECT_EQ(Bytes(written.begin(), written.begin() + 3), (Bytes{0x1B, 0x02, 0x07}));
+}
+
+TEST_F(ControllerLinkTest, SendAfterTheLinkClosedThePortFailsWithAReport) {
+    Connect();
+    m_device.Unplug();
+    m_link.OnThreadTick();  // closes; the main frame has not yet handled 0x8002
+    EXPECT_EQ(m_link.Send(kPayloadA.data(), kPayloadA.size()), 0u);
+    EXPECT_EQ(m_boxes.Texts(),
+              std::vector<std::string>{"USB function Write failed: FT_INVALID_HANDLE"});
+}
+
+TEST_F(ControllerLinkTest, OpenProblemIsExposedAndLoggedOncePerChange) {
+    const std::string reason =
+        "permission denied on /dev/ttyUSB7: add your user to the group "
+        "dialout (usually dialout) and log in again";
+    m_device.SetOpenProblem(reason);
+    const std::size_t before = test::Occurrences(test::LogText(), reason);
+    for (int i = 0; i < 5; ++i) m_link.OnThreadTick();
+    EXPECT_EQ(m_link.OpenProblem(), reason);
+    EXPECT_EQ(test::Occurrences(test::LogText(), reason), before + 1);
+
+    m_device.SetOpenProblem("");
+    m_device.Plug();
+    m_link.OnThreadTick();
+    EXPECT_EQ(m_link.OpenProblem(), "");
+
+    // Gone and refused again: the reason is new once more, and logged once more.
+    m_device.Unplug();
+    m_device.SetOpenProblem(reason);
+    for (int i = 0; i < 4; ++i) m_link.OnThreadTick();
+    EXPECT_EQ(m_link.OpenProblem(), reason);
+    EXPECT_EQ(test::Occurrences(test::LogText(), reason), before + 2);
+}
+
+TEST_F(ControllerLinkTest, DetectedFlagFollowsTheMainFrame) {
+    EXPECT_EQ(m_link.IsControllerDetected(), 0);
+    m_link.SetControllerDetected(1);
+    EXPECT_EQ(m_link.IsControllerDetected(), 1);
+    m_link.SetControllerDetected(0);
+    EXPECT_EQ(m_link.IsControllerDetected(), 0);
+}
+
+TEST_F(ControllerLinkTest, ThreadEndClosesThePort) {
+    Connect();
+    m_link.OnThreadEnd();
+    EXPECT_EQ(m_device.OpenHandles(), 0u);
+    EXPECT_EQ(m_boxes.Count(), 0u);
+}
+
+TEST(ControllerLinkLifetimeTest, ItemsLeftAtShutdownAreFreedNotDispatched) {
+    FakeD2xx device;
+    test::RecordingPoster poster;
+    test::RecordingMessageBox boxes;
+    {
+        CControllerLink link(device, poster, boxes);
+        link.OnThreadStart();
+        link.OnThreadTick();
+        device.QueuePoll(Concat(Frame(kPayloadA), Frame(kPayloadB)));
+        link.OnThreadTick();
+        link.OnThreadTick();
+        ASSERT_EQ(poster.Count(WM_USER), 2u);
+        // Never dequeued: the destructor frees both (the sanitizer builds check it).
+    }
+    EXPECT_EQ(device.OpenHandles(), 0u);
+}
+
+TEST(ControllerLinkThreadTest, RealThreadConnectsDeliversAndStops) {
+    FakeD2xx device;
+    test::RecordingPoster poster;
+    test::RecordingMessageBox boxes;
+    CControllerLink link(device, poster, boxes);
+    ASSERT_TRUE(link.Start(10));
+    ASSERT_TRUE(poster.WaitFor(WM_CONTROLLER_CONNECTED, 5s));
+    link.SetControllerDetected(1);
+
+    device.QueuePoll(Frame(kPayloadB));
+    ASSERT_TRUE(poster.WaitFor(WM_USER, 5s));
+    InboundItem item = link.Dequeue();
+    ASSERT_TRUE(item);
+    EXPECT_EQ(Payload(item), kPayloadB);
+
+    // Sending from this thread while the link thread polls.
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(link.Send(kPayloadA.data(), kPayloadA.size()), 11u);
+
+    link.RequestStop();
+    EXPECT_TRUE(link.WaitStopped(5s));
+    EXPECT_FALSE(link.IsRunning());
+    EXPECT_EQ(device.OpenHandles(), 0u);
+    EXPECT_EQ(poster.Count(WM_CONTROLLER_CONNECTED), 1u);
+    EXPECT_EQ(boxes.Count(), 0u);
+}
+
+TEST(ControllerLinkThreadTest, UnplugWhileRunningPostsDisconnectedOnce) {
+    FakeD2xx device;
+    test::RecordingPoster poster;
+    test::RecordingMessageBox boxes;
+    CControllerLink link(device, poster, boxes);
+    ASSERT_TRUE(link.Start(10));
+    ASSERT_TRUE(poster.WaitFor(WM_CONTROLLER_CONNECTED, 5s));
+    device.Unplug();
+    ASSERT_TRUE(poster.WaitFor(WM_CONTROLLER_DISCONNECTED, 5s));
+    device.Plug();
+    ASSERT_TRUE(poster.WaitFor(WM_CONTROLLER_CONNECTED, 5s, 2));
+    link.RequestStop();
+    ASSERT_TRUE(link.WaitStopped(5s));
+    EXPECT_EQ(poster.Count(WM_CONTROLLER_DISCONNECTED), 1u);
+    EXPECT_EQ(poster.Count(WM_CONTROLLER_CONNECTED), 2u);
+}
+
+}  // namespace
+}  // namespace corvane
