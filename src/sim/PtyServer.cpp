@@ -1,0 +1,239 @@
+#include "sim/PtyServer.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <ostream>
+
+namespace corvane {
+
+namespace {
+
+std::string Hex(const std::vector<std::uint8_t>& bytes) {
+    static const char* kDigits = "0123456789abcdef";
+    std::string text;
+    for (std::uint8_t b : bytes) {
+        text += kDigits[b >> 4];
+        text += kDigits[b & 0xF];
+    }
+    return text;
+}
+
+std::string HexByte(std::uint8_t b) {
+    return Hex({b});
+}
+
+std::string SystemText(const std::string& what) {
+    return what + ": " + std::strerror(errno);
+}
+
+}  // namespace
+
+CPtyServer::CPtyServer(PtyServerOptions options, std::ostream& out, std::ostream& err)
+    : m_options(std::move(options)),
+      m_out(out),
+      m_err(err),
+      m_sim(m_options.sim),
+      m_wire(m_options.sim.faults) {
+    m_sim.SetObserver([this](const SimEvent& event) { OnSimEvent(event); });
+}
+
+CPtyServer::~CPtyServer() {
+    CloseTerminal();
+    RemoveLink();
+}
+
+bool CPtyServer::Start(std::string& error) {
+    if (!m_sim.FileProblem().empty()) {
+        m_err << "warning: " << m_sim.FileProblem() << "; starting unprogrammed" << std::endl;
+    }
+    m_plug =
+        std::make_unique<CSimPlugSchedule>(m_options.sim.faults, std::chrono::steady_clock::now());
+    return OpenTerminal(error);
+}
+
+bool CPtyServer::OpenTerminal(std::string& error) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (master < 0) {
+        error = SystemText("cannot open a pseudo-terminal");
+        return false;
+    }
+    char name[128] = {};
+    if (::grantpt(master) != 0 || ::unlockpt(master) != 0 ||
+        ::ptsname_r(master, name, sizeof name) != 0) {
+        error = SystemText("cannot set up the pseudo-terminal");
+        ::close(master);
+        return false;
+    }
+    const int keeper = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (keeper < 0) {
+        error = SystemText(std::string("cannot open ") + name);
+        ::close(master);
+        return false;
+    }
+    // Raw from the start, so nothing the program sends is echoed or translated before it
+    // sets the line up itself.
+    termios tio{};
+    if (::tcgetattr(keeper, &tio) == 0) {
+        ::cfmakeraw(&tio);
+        ::cfsetispeed(&tio, B19200);
+        ::cfsetospeed(&tio, B19200);
+        ::tcsetattr(keeper, TCSANOW, &tio);
+    }
+    m_nMaster = master;
+    m_nKeeper = keeper;
+    m_strSlavePath = name;
+    if (!m_options.linkPath.empty() && !PointLink(error)) {
+        CloseTerminal();
+        return false;
+    }
+    m_out << m_strSlavePath << std::endl;  // flushed: scripts wait for this line
+    Trace("plugged in: " + m_strSlavePath);
+    return true;
+}
+
+void CPtyServer::CloseTerminal() {
+    if (m_nKeeper >= 0) ::close(m_nKeeper);
+    if (m_nMaster >= 0) ::close(m_nMaster);
+    m_nKeeper = m_nMaster = -1;
+    m_strSlavePath.clear();
+    m_pending.clear();
+}
+
+bool CPtyServer::PointLink(std::string& error) {
+    // Make the new link beside the old one, then rename it over: never a moment without.
+    const std::string temp = m_options.linkPath + ".new." + std::to_string(::getpid());
+    ::unlink(temp.c_str());
+    if (::symlink(m_strSlavePath.c_str(), temp.c_str()) != 0 ||
+        ::rename(temp.c_str(), m_options.linkPath.c_str()) != 0) {
+        error = SystemText("cannot point " + m_options.linkPath + " at " + m_strSlavePath);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+void CPtyServer::RemoveLink() {
+    if (m_options.linkPath.empty()) return;
+    // Only our own link: another simulator may have taken the name over.
+    std::error_code ec;
+    const auto target = std::filesystem::read_symlink(m_options.linkPath, ec);
+    if (!ec && target.string().rfind("/dev/pts/", 0) == 0) {
+        std::filesystem::remove(m_options.linkPath, ec);
+    }
+}
+
+void CPtyServer::Trace(const std::string& line) {
+    if (m_options.trace) m_err << line << std::endl;
+}
+
+void CPtyServer::OnSimEvent(const SimEvent& event) {
+    if (!m_options.trace) return;
+    const std::string common =
+        " header=" + HexByte(event.header) + " wire=" + std::to_string(event.wireBytes);
+    switch (event.kind) {
+        case SimEvent::kRequest:
+            Trace("rx" + common + " payload=" + Hex(event.payload));
+            break;
+        case SimEvent::kBadFrame:
+            Trace("rx bad frame" + common);
+            break;
+        case SimEvent::kReply:
+            Trace("tx" + common + " payload=" + Hex(event.payload));
+            break;
+    }
+}
+
+bool CPtyServer::Advance(TimePoint now) {
+    if (const auto unplugAt = m_wire.TakeUnplugRequest()) m_plug->UnplugAt(*unplugAt);
+    const bool wasPlugged = m_plug->IsPlugged();
+    const unsigned generation = m_plug->Generation();
+    const bool plugged = m_plug->Update(now);
+    if (wasPlugged && (!plugged || generation != m_plug->Generation())) {
+        CloseTerminal();
+        m_wire.Clear();
+        Trace("unplugged");
+    }
+    if (plugged && generation != m_plug->Generation()) {
+        m_sim.OnPlugged();
+        std::string error;
+        if (!OpenTerminal(error)) {
+            m_err << "error: " << error << std::endl;
+            return false;
+        }
+    }
+    return true;
+}
+
+void CPtyServer::ReadInput(TimePoint now) {
+    std::uint8_t buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(m_nMaster, buffer, sizeof buffer);
+        if (n <= 0) return;  // EAGAIN, or no reader yet (EIO): nothing to take
+        m_sim.Receive(buffer, static_cast<std::size_t>(n));
+        const auto arrived = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                       m_wire.InputDelay(static_cast<std::size_t>(n)));
+        m_wire.Push(m_sim.TakeOutput(), arrived);
+    }
+}
+
+void CPtyServer::WriteOutput(TimePoint now) {
+    if (m_nMaster < 0) return;
+    const std::size_t ready = m_wire.ReadyCount(now);
+    if (ready > 0) {
+        const std::size_t old = m_pending.size();
+        m_pending.resize(old + ready);
+        m_wire.Read(m_pending.data() + old, ready, now);
+    }
+    while (!m_pending.empty()) {
+        const ssize_t n = ::write(m_nMaster, m_pending.data(), m_pending.size());
+        if (n <= 0) return;  // the terminal is full: poll says when it has room
+        m_pending.erase(m_pending.begin(), m_pending.begin() + n);
+    }
+}
+
+std::optional<CPtyServer::TimePoint> CPtyServer::NextWake() const {
+    std::optional<TimePoint> wake = m_plug->NextChange();
+    if (const auto ready = m_wire.NextReady()) {
+        if (!wake || *ready < *wake) wake = ready;
+    }
+    return wake;
+}
+
+int CPtyServer::Run(int stopFd) {
+    for (;;) {
+        const TimePoint now = std::chrono::steady_clock::now();
+        if (!Advance(now)) return 1;
+        WriteOutput(now);
+
+        pollfd fds[2] = {{stopFd, POLLIN, 0}, {m_nMaster, POLLIN, 0}};
+        if (!m_pending.empty()) fds[1].events |= POLLOUT;
+        const nfds_t count = m_nMaster >= 0 ? 2 : 1;
+        timespec timeout{};
+        timespec* timeoutPtr = nullptr;
+        if (const auto wake = NextWake()) {
+            const auto wait = std::max(std::chrono::nanoseconds(0),
+                                       std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                           *wake - std::chrono::steady_clock::now()));
+            timeout.tv_sec = static_cast<time_t>(wait.count() / 1'000'000'000);
+            timeout.tv_nsec = static_cast<long>(wait.count() % 1'000'000'000);
+            timeoutPtr = &timeout;
+        }
+        if (::ppoll(fds, count, timeoutPtr, nullptr) < 0) {
+            if (errno == EINTR) continue;
+            m_err << "error: " << SystemText("poll") << std::endl;
+            return 1;
+        }
+        if (fds[0].revents != 0) return 0;
+        if (count == 2 && (fds[1].revents & POLLIN)) ReadInput(std::chrono::steady_clock::now());
+    }
+}
+
+}  // namespace corvane

@@ -1,0 +1,70 @@
+#pragma once
+// Runs the simulated Zone Controller on a pseudo-terminal: the program opens the terminal's
+// slave side as if it were the USB serial port. Unplugging closes the master, so the program
+// sees a hang-up; coming back opens a new terminal, announces its path and re-points the
+// optional symlink. One thread, one poll loop; idle means blocked in poll.
+
+#include <chrono>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sim/SimWire.h"
+#include "sim/ZoneControllerSim.h"
+
+namespace corvane {
+
+struct PtyServerOptions {
+    SimSettings sim;
+    // A symlink kept pointing at the current terminal (empty: none).
+    std::string linkPath;
+    // One line on the error stream per frame received or sent, and per plug change.
+    bool trace = false;
+};
+
+class CPtyServer {
+  public:
+    // out receives the terminal's path, one line per plug-in, flushed at once; err the
+    // trace and any problem.
+    CPtyServer(PtyServerOptions options, std::ostream& out, std::ostream& err);
+    ~CPtyServer();
+    CPtyServer(const CPtyServer&) = delete;
+    CPtyServer& operator=(const CPtyServer&) = delete;
+
+    // Opens the first terminal and announces it; false with a reason.
+    bool Start(std::string& error);
+    // Serves until stopFd becomes readable (a signal arrived). Returns the exit status.
+    int Run(int stopFd);
+
+    // The current terminal's slave path; empty while unplugged.
+    const std::string& SlavePath() const { return m_strSlavePath; }
+
+  private:
+    using TimePoint = std::chrono::steady_clock::time_point;
+
+    bool OpenTerminal(std::string& error);
+    void CloseTerminal();
+    bool PointLink(std::string& error);
+    void RemoveLink();
+    bool Advance(TimePoint now);  // false when the terminal cannot come back
+    void ReadInput(TimePoint now);
+    void WriteOutput(TimePoint now);
+    std::optional<TimePoint> NextWake() const;
+    void Trace(const std::string& line);
+    void OnSimEvent(const SimEvent& event);
+
+    PtyServerOptions m_options;
+    std::ostream& m_out;
+    std::ostream& m_err;
+    CZoneControllerSim m_sim;
+    CSimWire m_wire;
+    std::unique_ptr<CSimPlugSchedule> m_plug;
+    int m_nMaster = -1;
+    int m_nKeeper = -1;  // our own slave descriptor: without one the master sees a hang-up
+    std::string m_strSlavePath;
+    std::vector<std::uint8_t> m_pending;  // readable by now, not yet taken by the terminal
+};
+
+}  // namespace corvane
