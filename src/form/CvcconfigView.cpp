@@ -1,0 +1,409 @@
+#include "form/CvcconfigView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListView>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+#include "document/CvcconfigDoc.h"
+#include "form/DataExchange.h"
+#include "form/OutputListModel.h"
+#include "form/UpDown.h"
+#include "link/LinkSender.h"
+#include "log/LogFile.h"
+#include "platform/MessageBox.h"
+#include "protocol/AppServices.h"
+#include "protocol/MessageCodes.h"
+#include "protocol/Requests.h"
+#include "ui_CvcconfigView.h"
+
+namespace corvane {
+
+int g_nLastZone = kFirstLogicalZone;
+int g_nLastComponent = 1;
+
+namespace {
+
+constexpr int kSplittersMin = 1;
+constexpr int kSplittersMax = 17;
+constexpr int kExtraIdBase = 70;
+constexpr int kGridFirstRow = 1;   // row 0 holds the headings
+constexpr int kGridFirstCell = 2;  // columns 0 and 1 hold the name and the row label
+constexpr const char* kGetConfigQuestion =
+    "Executing this command will overwrite your current configuration. Do you wish to proceed?";
+
+std::size_t CellIndex(int zoneIndex, int componentIndex) {
+    return static_cast<std::size_t>(kComponentsPerZone * zoneIndex + componentIndex);
+}
+
+QLineEdit* FocusedEdit() {
+    return qobject_cast<QLineEdit*>(QApplication::focusWidget());
+}
+
+// Focus that leaves because another window or a popup took over is not the user leaving the
+// field: the field gets it back unchanged.
+bool IsLeavingField(const QFocusEvent* event) {
+    return event->reason() != Qt::ActiveWindowFocusReason &&
+           event->reason() != Qt::PopupFocusReason;
+}
+
+}  // namespace
+
+CCvcconfigView::CCvcconfigView(CAppServices& app, QWidget* parent)
+    : QWidget(parent),
+      m_app(app),
+      m_ui(std::make_unique<Ui::CvcconfigView>()),
+      m_pOutputModel(new COutputListModel(this)) {
+    m_ui->setupUi(this);
+    m_ui->outputList->setModel(m_pOutputModel);
+    BuildComponentCells();
+    RegisterControls();
+    ConnectSignals();
+
+    auto* digits = new QRegularExpressionValidator(QRegularExpression("[0-9]*"), this);
+    m_ui->splittersEdit->setValidator(digits);
+    m_ui->splittersUpDown->SetBuddy(m_ui->splittersEdit);
+    const int fieldWidth = m_ui->splittersEdit->fontMetrics().horizontalAdvance("00000") + 12;
+    m_ui->splittersEdit->setFixedWidth(fieldWidth);
+    SetComponentSpinRange(kExtraIdBase);
+    m_ui->splittersUpDown->SetRange(0, kSplittersMax);
+}
+
+CCvcconfigView::~CCvcconfigView() {
+    if (m_pDocument != nullptr) m_pDocument->RemoveView(this);
+}
+
+void CCvcconfigView::BuildComponentCells() {
+    auto* digits = new QRegularExpressionValidator(QRegularExpression("[0-9]*"), this);
+    const int cellWidth = fontMetrics().horizontalAdvance("0000") + 12;
+    QWidget* previous = nullptr;
+    for (int z = 0; z < kLogicalZones; ++z) {
+        auto* name = findChild<QLineEdit*>(QStringLiteral("nameEdit%1").arg(GetNameCtrlId(z)));
+        if (previous != nullptr && name != nullptr) setTabOrder(previous, name);
+        if (name != nullptr) previous = name;
+        for (int c = 0; c < kComponentsPerZone; ++c) {
+            const int id = GetComponentCtrlId(z, c);
+            auto* cell = new QLineEdit(this);
+            cell->setObjectName(QStringLiteral("cell%1").arg(id));
+            cell->setAccessibleName(tr("Logical zone %1, component %2").arg(91 + z).arg(c + 1));
+            cell->setValidator(digits);
+            cell->setMinimumWidth(cellWidth);
+            cell->setAlignment(Qt::AlignRight);
+            cell->installEventFilter(this);
+            auto* spin = new CUpDown(this);
+            spin->setObjectName(QStringLiteral("spin%1").arg(id + 1));
+            spin->SetBuddy(cell);
+            auto* pair = new QHBoxLayout;
+            pair->setSpacing(0);
+            pair->addWidget(cell, 1);
+            pair->addWidget(spin);
+            m_ui->zoneGridLayout->addLayout(pair, kGridFirstRow + z, kGridFirstCell + c);
+            m_pCells[CellIndex(z, c)] = cell;
+            m_pCellSpins[CellIndex(z, c)] = spin;
+            if (previous != nullptr) setTabOrder(previous, cell);
+            previous = cell;
+        }
+    }
+    m_ui->zoneGridLayout->setColumnStretch(0, 3);
+    for (int c = 0; c < kComponentsPerZone; ++c) {
+        m_ui->zoneGridLayout->setColumnStretch(kGridFirstCell + c, 1);
+    }
+    setTabOrder(previous, m_ui->clearAllButton);
+    setTabOrder(m_ui->clearAllButton, m_ui->getConfigButton);
+    setTabOrder(m_ui->getConfigButton, m_ui->sendConfigButton);
+    setTabOrder(m_ui->sendConfigButton, m_ui->audioClassCombo);
+    setTabOrder(m_ui->audioClassCombo, m_ui->splittersEdit);
+    setTabOrder(m_ui->splittersEdit, m_ui->clearOutputButton);
+    setTabOrder(m_ui->clearOutputButton, m_ui->outputList);
+}
+
+void CCvcconfigView::RegisterControls() {
+    m_controls.Add(IDC_SEND_CONFIG, m_ui->sendConfigButton);
+    m_controls.Add(IDC_GET_CONFIG, m_ui->getConfigButton);
+    m_controls.Add(IDC_CLEAR_ALL, m_ui->clearAllButton);
+    m_controls.Add(IDC_OUTPUT_LIST, m_ui->outputList);
+    m_controls.Add(IDC_CLEAR_OUTPUT, m_ui->clearOutputButton);
+    m_controls.Add(IDC_AUDIO_CLASS, m_ui->audioClassCombo);
+    m_controls.Add(IDC_NO_SPLIT, m_ui->splittersEdit);
+    m_controls.Add(IDC_NO_SPLIT_SPIN, m_ui->splittersUpDown);
+    for (int z = 0; z < kLogicalZones; ++z) {
+        const int nameId = GetNameCtrlId(z);
+        m_controls.Add(nameId, findChild<QLineEdit*>(QStringLiteral("nameEdit%1").arg(nameId)));
+        for (int c = 0; c < kComponentsPerZone; ++c) {
+            const int id = GetComponentCtrlId(z, c);
+            m_controls.Add(id, m_pCells[CellIndex(z, c)]);
+            m_controls.Add(id + 1, m_pCellSpins[CellIndex(z, c)]);
+        }
+    }
+    m_ui->splittersEdit->installEventFilter(this);
+}
+
+void CCvcconfigView::ConnectSignals() {
+    connect(m_ui->sendConfigButton, &QPushButton::clicked, this, &CCvcconfigView::OnSendConfig);
+    connect(m_ui->getConfigButton, &QPushButton::clicked, this, &CCvcconfigView::OnGetConfig);
+    connect(m_ui->clearAllButton, &QPushButton::clicked, this, &CCvcconfigView::OnClearAll);
+    connect(m_ui->clearOutputButton, &QPushButton::clicked, this, &CCvcconfigView::OnClearOutput);
+    // Program writes block the combo's signals, so this is the user's choice only.
+    connect(m_ui->audioClassCombo, &QComboBox::currentIndexChanged, this,
+            &CCvcconfigView::OnSelchangeAudioClass);
+    for (int z = 0; z < kLogicalZones; ++z) {
+        if (auto* name = m_controls.Find<QLineEdit>(GetNameCtrlId(z))) {
+            connect(name, &QLineEdit::textChanged, this, &CCvcconfigView::OnChangeNameField);
+        }
+        for (int c = 0; c < kComponentsPerZone; ++c) {
+            connect(m_pCells[CellIndex(z, c)], &QLineEdit::textChanged, this,
+                    [this, z, c] { OnChangeComponent(z, c); });
+        }
+    }
+    connect(m_ui->splittersEdit, &QLineEdit::textChanged, this, &CCvcconfigView::OnChangeNameField);
+}
+
+void CCvcconfigView::SetDocument(CCvcconfigDoc* document) {
+    if (m_pDocument == document) return;
+    if (m_pDocument != nullptr) m_pDocument->RemoveView(this);
+    m_pDocument = document;
+    if (m_pDocument != nullptr) m_pDocument->AddView(this);
+}
+
+QLineEdit* CCvcconfigView::ComponentCell(int zoneIndex, int componentIndex) const {
+    return m_pCells[CellIndex(zoneIndex, componentIndex)];
+}
+
+bool CCvcconfigView::UpdateData(bool saveAndValidate) {
+    CDataExchange dx(m_controls, m_app.MessageBoxes(), saveAndValidate);
+    DoDataExchange(dx);
+    return !dx.Failed();
+}
+
+void CCvcconfigView::DoDataExchange(CDataExchange& dx) {
+    // The list box and the class list are bound by their ids in the control table.
+    dx.Text(IDC_NO_SPLIT, m_nSplitters);
+    dx.MinMaxInt(IDC_NO_SPLIT, m_nSplitters, kSplittersMin, kSplittersMax);
+    dx.CBIndex(IDC_AUDIO_CLASS, m_nAudioClass);
+    for (int z = 0; z < kLogicalZones; ++z) {
+        dx.Text(GetNameCtrlId(z), m_ZoneNameText[static_cast<std::size_t>(z)]);
+    }
+    for (int z = 0; z < kLogicalZones; ++z) {
+        for (int c = 0; c < kComponentsPerZone; ++c) {
+            dx.Text(GetComponentCtrlId(z, c), m_Components[CellIndex(z, c)]);
+        }
+    }
+}
+
+void CCvcconfigView::OnUpdate() {
+    CCvcconfigDoc* doc = m_app.GetCurrentDoc();
+    if (doc == nullptr) return;
+    for (int z = 0; z < kLogicalZones; ++z) {
+        m_ZoneNameText[static_cast<std::size_t>(z)] = doc->GetZoneName(z);
+        const ZoneComponents& components = doc->GetZoneComponents(z);
+        for (int c = 0; c < kComponentsPerZone; ++c) {
+            m_Components[CellIndex(z, c)] = components[static_cast<std::size_t>(c)];
+        }
+    }
+    m_nSplitters = doc->GetSplitterCount();
+    SetComponentSpinRange(m_nSplitters + kExtraIdBase);
+    m_nAudioClass = doc->GetAudioClass();
+    FillAudioClassList();
+    UpdateData(false);
+}
+
+void CCvcconfigView::OnInitialUpdate() {
+    UpdateData(false);
+    OnUpdate();
+    updateGeometry();
+    m_ui->splittersUpDown->SetRange(0, kSplittersMax);
+    UpdateData(false);
+}
+
+void CCvcconfigView::StoreFormInDocument() {
+    UpdateData(true);
+    CCvcconfigDoc* doc = m_pDocument;
+    if (doc == nullptr) return;
+    doc->SetSplitterCount(m_nSplitters);
+    for (int z = 0; z < kLogicalZones; ++z) {
+        doc->SetZoneName(m_ZoneNameText[static_cast<std::size_t>(z)], z);
+    }
+    for (int z = 0; z < kLogicalZones; ++z) {
+        for (int c = 0; c < kComponentsPerZone; ++c) {
+            doc->SetZoneComponent(z, c, m_Components[CellIndex(z, c)] & 0xFF);
+        }
+    }
+    doc->SetAudioClass(m_nAudioClass);
+}
+
+void CCvcconfigView::SetComponentSpinRange(int upper) {
+    for (CUpDown* spin : m_pCellSpins) spin->SetRange(0, upper);
+}
+
+void CCvcconfigView::FillAudioClassList() {
+    if (!m_bFillAudioClassList) return;
+    QComboBox* combo = m_ui->audioClassCombo;
+    const QSignalBlocker blocker(combo);
+    combo->addItem(QString::fromStdString(GetClassModeName(CLASS_A)));
+    combo->addItem(QString::fromStdString(GetClassModeName(CLASS_B)));
+    combo->setCurrentIndex(-1);  // filling selects nothing; the exchange sets the selection
+    m_bFillAudioClassList = false;
+}
+
+void CCvcconfigView::OnChangeComponent(int zoneIndex, int componentIndex) {
+    if (m_pDocument != nullptr) m_pDocument->SetModifiedFlag(true);
+    g_nLastZone = kFirstLogicalZone + zoneIndex;
+    g_nLastComponent = componentIndex + 1;
+}
+
+void CCvcconfigView::OnChangeNameField() {
+    if (m_pDocument != nullptr) m_pDocument->SetModifiedFlag(true);
+}
+
+void CCvcconfigView::AddOutputLine(const std::string& line) {
+    m_pOutputModel->Append(QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size())));
+    g_LogFile.LogMsg("%s", line.c_str());
+}
+
+bool CCvcconfigView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut && m_nCheckDepth == 0 &&
+        IsLeavingField(static_cast<QFocusEvent*>(event))) {
+        if (watched == m_ui->splittersEdit) {
+            OnKillfocusNoSplit();
+        } else if (int z = 0, c = 0;
+                   ComponentFromCtrlId(m_controls.IdOf(qobject_cast<QWidget*>(watched)), &z, &c)) {
+            OnKillfocusComponent();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- checks --------------------------------------------------------------------------------
+
+int CCvcconfigView::SelectedAudioClass() const {
+    return m_ui->audioClassCombo->currentIndex();
+}
+
+void CCvcconfigView::ResetComponent(int zoneIndex, int componentIndex) {
+    // Only this cell is written: a store that stopped early must not have its later fields
+    // overwritten with the members it did not reach.
+    m_Components[CellIndex(zoneIndex, componentIndex)] = 0;
+    QLineEdit* cell = ComponentCell(zoneIndex, componentIndex);
+    const QSignalBlocker blocker(cell);
+    cell->setText(QStringLiteral("0"));
+}
+
+void CCvcconfigView::FocusComponent(int zoneIndex, int componentIndex) {
+    QLineEdit* cell = ComponentCell(zoneIndex, componentIndex);
+    cell->setFocus(Qt::OtherFocusReason);
+    cell->selectAll();
+}
+
+void CCvcconfigView::OnKillfocusComponent() {
+    ++m_nCheckDepth;
+    CheckZoneIdRange(*this, m_app.MessageBoxes());
+    CheckLastEditDuplicate(*this, m_app.MessageBoxes(), g_nLastZone, g_nLastComponent);
+    --m_nCheckDepth;
+}
+
+// --- commands ------------------------------------------------------------------------------
+
+void CCvcconfigView::OnSendConfig() {
+    ++m_nCheckDepth;
+    const int activeZones = m_app.GetActiveZoneCount();
+    UpdateData(true);
+    CheckAllDuplicates(*this, m_app.MessageBoxes());
+    ConfigCommandValues values;
+    values.audioClassIndex = SelectedAudioClass();
+    values.splitters = m_nSplitters;
+    values.components = m_Components;
+    SetBackgroundMusicFrom(values, m_app.GetCurrentDoc(), activeZones);
+    const std::vector<std::uint8_t> payload = BuildConfigCommand(values);
+    if (ILinkSender* link = m_app.GetLink()) link->Send(payload.data(), payload.size());
+    --m_nCheckDepth;
+    g_LogFile.LogMsg("OnSendConfig");
+}
+
+void CCvcconfigView::OnGetConfig() {
+    const int answer = m_app.MessageBoxes().MessageBoxTitled(
+        kGetConfigQuestion, MB_YESNO | MB_ICONEXCLAMATION, "Warning");
+    if (answer == IDYES) {
+        if (ILinkSender* link = m_app.GetLink()) {
+            const std::vector<std::uint8_t> payload = BuildConfigQuery();
+            link->Send(payload.data(), payload.size());
+        }
+    }
+    g_LogFile.LogMsg("OnGetConfig");
+}
+
+void CCvcconfigView::OnClearAll() {
+    if (CCvcconfigDoc* doc = m_pDocument) {
+        for (int z = 0; z < kLogicalZones; ++z) {
+            for (int c = 0; c < kComponentsPerZone; ++c) doc->SetZoneComponent(z, c, 0);
+        }
+        doc->SetModifiedFlag(true);
+        doc->UpdateAllViews(nullptr);
+    }
+    g_LogFile.LogMsg("OnClearAll");
+}
+
+void CCvcconfigView::OnClearOutput() {
+    m_pOutputModel->Clear();
+}
+
+void CCvcconfigView::OnKillfocusNoSplit() {
+    ++m_nCheckDepth;
+    UpdateData(true);
+    if (CCvcconfigDoc* doc = m_app.GetCurrentDoc()) doc->SetSplitterCount(m_nSplitters);
+    if (m_nSplitters >= kSplittersMin && m_nSplitters <= kSplittersMax) {
+        CheckZoneIdRange(*this, m_app.MessageBoxes());
+    }
+    --m_nCheckDepth;
+    g_LogFile.LogMsg("OnKillfocusNoSplit");
+}
+
+void CCvcconfigView::OnSelchangeAudioClass() {
+    ++m_nCheckDepth;
+    CheckZoneIdRange(*this, m_app.MessageBoxes());
+    if (CCvcconfigDoc* doc = m_app.GetCurrentDoc()) doc->SetAudioClass(SelectedAudioClass());
+    --m_nCheckDepth;
+}
+
+// --- edit commands -------------------------------------------------------------------------
+
+bool CCvcconfigView::OnUpdateEditCopy() const {
+    const QLineEdit* edit = FocusedEdit();
+    return edit != nullptr && edit->hasSelectedText();
+}
+
+bool CCvcconfigView::OnUpdateEditPaste() const {
+    const QLineEdit* edit = FocusedEdit();
+    if (edit == nullptr || edit->isReadOnly()) return false;
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data != nullptr && data->hasText();
+}
+
+bool CCvcconfigView::OnUpdateEditUndo() const {
+    const QLineEdit* edit = FocusedEdit();
+    return edit != nullptr && !edit->isReadOnly() && edit->isUndoAvailable();
+}
+
+void CCvcconfigView::OnEditCopy() {
+    if (OnUpdateEditCopy()) FocusedEdit()->copy();
+}
+
+void CCvcconfigView::OnEditCut() {
+    if (OnUpdateEditCopy()) FocusedEdit()->cut();
+}
+
+void CCvcconfigView::OnEditPaste() {
+    if (OnUpdateEditPaste()) FocusedEdit()->paste();
+}
+
+void CCvcconfigView::OnEditUndo() {
+    if (OnUpdateEditUndo()) FocusedEdit()->undo();
+}
+
+}  // namespace corvane

@@ -1,0 +1,132 @@
+#pragma once
+// The main form: the nine logical zones with their names and five component zone ids, the
+// audio class, the number of splitters, the four command buttons and the output list. It is
+// the working copy of the names and components; the document receives them when it is saved.
+
+#include <QWidget>
+#include <array>
+#include <memory>
+#include <string>
+
+#include "document/FormDocumentView.h"
+#include "document/Setup.h"
+#include "form/ControlIds.h"
+#include "form/ZoneIdChecks.h"
+#include "platform/OutputList.h"
+
+class QLineEdit;
+
+namespace Ui {
+class CvcconfigView;
+}
+
+namespace corvane {
+
+class CAppServices;
+class CCvcconfigDoc;
+class CDataExchange;
+class COutputListModel;
+class CUpDown;
+
+// The component cell edited last (logical zone 91..99, component 1..5), kept by the change
+// handlers for the duplicate check; not reset with a new document.
+extern int g_nLastZone;
+extern int g_nLastComponent;
+
+inline constexpr int kComponentCells = kLogicalZones * kComponentsPerZone;
+
+class CCvcconfigView : public QWidget,
+                       public IOutputList,
+                       public IFormDocumentView,
+                       private IZoneCheckForm {
+    Q_OBJECT
+
+  public:
+    explicit CCvcconfigView(CAppServices& app, QWidget* parent = nullptr);
+    ~CCvcconfigView() override;
+
+    // The view's own document (the same object as the application's current document once
+    // a file has been opened). Attaches the view to it.
+    void SetDocument(CCvcconfigDoc* document);
+    CCvcconfigDoc* GetDocument() const { return m_pDocument; }
+
+    // IOutputList
+    void AddOutputLine(const std::string& line) override;
+    // IDocumentView / IFormDocumentView
+    void OnUpdate() override;
+    void OnInitialUpdate() override;
+    void StoreFormInDocument() override;
+
+    // Exchange with the controls; false when a store stopped at a bad control.
+    bool UpdateData(bool saveAndValidate = true);
+
+    // Commands.
+    void OnSendConfig();
+    void OnGetConfig();
+    void OnClearAll();
+    void OnClearOutput();
+    void OnKillfocusNoSplit();
+    void OnSelchangeAudioClass();
+    void OnKillfocusComponent();
+
+    // Edit commands on the focused edit field, and their enable rules.
+    bool OnUpdateEditCopy() const;  // Copy and Cut
+    bool OnUpdateEditPaste() const;
+    bool OnUpdateEditUndo() const;
+    void OnEditCopy();
+    void OnEditCut();
+    void OnEditPaste();
+    void OnEditUndo();
+
+    // The widget behind a control id of the form, or null.
+    QWidget* Control(int id) const { return m_controls.Get(id); }
+    QLineEdit* ComponentCell(int zoneIndex, int componentIndex) const;
+    COutputListModel& OutputList() const { return *m_pOutputModel; }
+
+    // The members as the last exchange left them.
+    int Splitters() const override { return m_nSplitters; }
+    int AudioClassMember() const { return m_nAudioClass; }
+    int Component(int index) const override {
+        return m_Components[static_cast<std::size_t>(index)];
+    }
+    const std::string& ZoneNameText(int zoneIndex) const {
+        return m_ZoneNameText[static_cast<std::size_t>(zoneIndex)];
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void BuildComponentCells();
+    void RegisterControls();
+    void ConnectSignals();
+    void DoDataExchange(CDataExchange& dx);
+    void SetComponentSpinRange(int upper);
+    void FillAudioClassList();
+    void OnChangeComponent(int zoneIndex, int componentIndex);
+    void OnChangeNameField();
+
+    // IZoneCheckForm
+    void StoreFromControls() override { UpdateData(true); }
+    int SelectedAudioClass() const override;
+    void ResetComponent(int zoneIndex, int componentIndex) override;
+    void FocusComponent(int zoneIndex, int componentIndex) override;
+
+    CAppServices& m_app;
+    std::unique_ptr<Ui::CvcconfigView> m_ui;
+    CControlMap m_controls;
+    COutputListModel* m_pOutputModel;
+    CCvcconfigDoc* m_pDocument = nullptr;
+    std::array<QLineEdit*, kComponentCells> m_pCells{};
+    std::array<CUpDown*, kComponentCells> m_pCellSpins{};
+
+    int m_nSplitters = 0;
+    int m_nAudioClass = -1;
+    std::array<std::string, kLogicalZones> m_ZoneNameText;
+    std::array<int, kComponentCells> m_Components{};
+    bool m_bFillAudioClassList = true;  // the list gets its items at the first refresh
+    // Focus moves made by a check or a failed store must not start the checks again.
+    int m_nCheckDepth = 0;
+};
+
+}  // namespace corvane
