@@ -1,9 +1,124 @@
+// show, export and import: setup files for people and scripts.
+
 #include <CLI/CLI.hpp>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "cli/Commands.h"
+#include "cli/SetupText.h"
+#include "document/FileIo.h"
+#include "document/SetupFile.h"
+#include "document/SetupJson.h"
 
 namespace corvane::cli {
 
-void RegisterFileCommands(CLI::App& /*app*/, CliContext& /*context*/) {}
+namespace {
+
+// One line on standard error, whatever the text holds.
+int Fail(CliContext& context, const std::string& message) {
+    std::string line;
+    for (char c : message) {
+        if (c == '\n' || c == '\r') {
+            line += c == '\n' ? "\\n" : "\\r";
+        } else {
+            line.push_back(c);
+        }
+    }
+    std::cerr << "corvane: " << line << "\n";
+    context.exitCode = 1;
+    return 1;
+}
+
+bool WriteStdout(const std::string& text) {
+    std::cout << text;
+    std::cout.flush();
+    return static_cast<bool>(std::cout);
+}
+
+struct FileOptions {
+    std::string input;
+    std::string output;
+};
+
+void Show(CliContext& context, const FileOptions& options) {
+    CSetup setup;
+    std::string error;
+    if (!ReadSetupFile(options.input, setup, error)) {
+        Fail(context, error);
+        return;
+    }
+    if (!WriteStdout(SetupToText(setup))) Fail(context, "standard output: write failed");
+}
+
+void Export(CliContext& context, const FileOptions& options) {
+    CSetup setup;
+    SetupFileLayout layout;
+    std::string error;
+    if (!ReadSetupFile(options.input, setup, error, &layout)) {
+        Fail(context, error);
+        return;
+    }
+    const std::string json = SetupToJson(setup, layout);
+    if (options.output.empty()) {
+        if (!WriteStdout(json)) Fail(context, "standard output: write failed");
+        return;
+    }
+    const std::vector<std::uint8_t> bytes(json.begin(), json.end());
+    if (!WriteFileAtomically(options.output, bytes, error)) Fail(context, error);
+}
+
+void Import(CliContext& context, const FileOptions& options) {
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!ReadWholeFile(options.input, bytes, error)) {
+        Fail(context, error);
+        return;
+    }
+    CSetup setup;
+    SetupFileLayout layout;
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!SetupFromJson(text, setup, layout, error)) {
+        Fail(context, options.input + ": " + error);
+        return;
+    }
+    if (!WriteSetupFile(options.output, setup, error, &layout)) Fail(context, error);
+}
+
+}  // namespace
+
+void RegisterFileCommands(CLI::App& app, CliContext& context) {
+    {
+        auto options = std::make_shared<FileOptions>();
+        auto* show = app.add_subcommand(
+            "show",
+            "Print a setup file for a person to read: audio class, splitters, active zone "
+            "count, the nine logical zones, background music and the traces that are on");
+        show->add_option("FILE", options->input, "Setup file (.cvc) to show")->required();
+        show->callback([&context, options] { Show(context, *options); });
+    }
+    {
+        auto options = std::make_shared<FileOptions>();
+        auto* exportCommand = app.add_subcommand(
+            "export", "Write a setup file as JSON (to standard output unless -o is given)");
+        exportCommand->add_option("FILE", options->input, "Setup file (.cvc) to read")->required();
+        exportCommand->add_option("-o,--output", options->output,
+                                  "JSON file to write; replaced only once it is complete");
+        exportCommand->callback([&context, options] { Export(context, *options); });
+    }
+    {
+        auto options = std::make_shared<FileOptions>();
+        auto* importCommand = app.add_subcommand(
+            "import",
+            "Write a setup file from its JSON form (the reverse of export, byte for byte)");
+        importCommand->add_option("FILE", options->input, "JSON file to read")->required();
+        importCommand
+            ->add_option("-o,--output", options->output,
+                         "Setup file (.cvc) to write; replaced only once it is complete")
+            ->required();
+        importCommand->callback([&context, options] { Import(context, *options); });
+    }
+}
 
 }  // namespace corvane::cli

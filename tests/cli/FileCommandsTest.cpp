@@ -1,0 +1,290 @@
+// The corvane file commands end to end: the built program, its exit status, its output.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "document/SetupFileFormat.h"
+#include "document/SetupJson.h"
+
+extern char** environ;
+
+namespace corvane::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+struct Result {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+Bytes ReadBytes(const fs::path& path) {
+    const std::string text = ReadText(path);
+    return Bytes(text.begin(), text.end());
+}
+
+void WriteText(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string Golden(const std::string& name) {
+    return std::string(CORVANE_TEST_DATA) + "/" + name;
+}
+
+class FileCommandsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "corvane-cli-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_dir = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(m_dir, ignored);
+    }
+
+    fs::path Path(const std::string& name) const { return m_dir / name; }
+
+    // Runs corvane with the arguments; stdout and stderr go to files in the test folder,
+    // which are not counted as output the program left behind.
+    Result Run(const std::vector<std::string>& args) {
+        const fs::path outPath = m_dir / ".stdout";
+        const fs::path errPath = m_dir / ".stderr";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        std::vector<std::string> all = {CORVANE_CLI_PATH};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& arg : all) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        Result result;
+        const int spawned =
+            posix_spawn(&pid, CORVANE_CLI_PATH, &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) {
+            ADD_FAILURE() << "cannot start " << CORVANE_CLI_PATH;
+            return result;
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.out = ReadText(outPath);
+        result.err = ReadText(errPath);
+        fs::remove(outPath);
+        fs::remove(errPath);
+        return result;
+    }
+
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(m_dir))
+            names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path m_dir;
+};
+
+TEST_F(FileCommandsTest, ShowPrintsTheSetupForAPerson) {
+    const Result result = Run({"show", Golden("worked-example.cvc")});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out,
+              "Audio class:       CLASS_B\n"
+              "Splitters:         2\n"
+              "Active zone count: 8\n"
+              "Logical zones:\n"
+              "  Zone  Name   Components\n"
+              "  91    Lobby    1   2   0   0   0\n"
+              "  92             0   0   0   0   0\n"
+              "  93             0   0   0   0   0\n"
+              "  94             0   0   0   0   0\n"
+              "  95             0   0   0   0   0\n"
+              "  96             0   0   0   0   0\n"
+              "  97             0   0   0   0   0\n"
+              "  98             0   0   0   0   0\n"
+              "  99             0   0   0   0   0\n"
+              "Background music:  1, 3\n"
+              "Traces on:         none\n");
+}
+
+TEST_F(FileCommandsTest, ShowNamesTracesAndOddClasses) {
+    CSetup setup;
+    setup.settings[kSettingAudioClass] = 4;
+    setup.settings[kSettingSplitters] = 3;
+    setup.settings[kSettingTraceFlags] = 0x88;
+    setup.zoneNames[2] = "Caf\xE9\n";
+    const Bytes bytes = SerializeSetup(setup);
+    WriteText(Path("odd.cvc"), std::string(bytes.begin(), bytes.end()));
+    const Result result = Run({"show", Path("odd.cvc")});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_NE(result.out.find("Audio class:       4 (not a known class)\n"), std::string::npos);
+    EXPECT_NE(result.out.find("Active zone count: 30\n"), std::string::npos);
+    EXPECT_NE(result.out.find("  93    Caf\xC3\xA9\\x0A"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("Background music:  none\n"), std::string::npos);
+    EXPECT_NE(result.out.find("Traces on:         Audio (DBG_CODE_AUD), DTMF (DBG_CODE_DTMF)\n"),
+              std::string::npos);
+}
+
+TEST_F(FileCommandsTest, ExportWritesJsonToStandardOutputOrAFile) {
+    CSetup setup;
+    SetupFileLayout layout;
+    std::string error;
+    ASSERT_TRUE(ParseSetup(ReadBytes(Golden("worked-example.cvc")), "x", setup, error, &layout));
+    const std::string expected = SetupToJson(setup, layout);
+
+    Result result = Run({"export", Golden("worked-example.cvc")});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, expected);
+
+    result = Run({"export", Golden("worked-example.cvc"), "-o", Path("out.json")});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(ReadText(Path("out.json")), expected);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"out.json"});
+}
+
+// export then import gives the same bytes, for the golden files and for odd ones.
+TEST_F(FileCommandsTest, ExportThenImportReproducesTheFile) {
+    Bytes odd = ReadBytes(Golden("worked-example.cvc"));
+    odd.erase(odd.begin(), odd.begin() + 2);
+    const Bytes longCount = {0xFF, 0xFF, 0x44, 0, 0, 0};
+    odd.insert(odd.begin(), longCount.begin(), longCount.end());
+    odd.push_back(0x5A);
+    WriteText(Path("odd.cvc"), std::string(odd.begin(), odd.end()));
+    for (const std::string& file :
+         {Golden("worked-example.cvc"), Golden("new-setup.cvc"), Path("odd.cvc").string()}) {
+        ASSERT_EQ(Run({"export", file, "-o", Path("x.json")}).exitCode, 0) << file;
+        const Result result = Run({"import", Path("x.json"), "--output", Path("x.cvc")});
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(ReadBytes(Path("x.cvc")), ReadBytes(file)) << file;
+    }
+}
+
+TEST_F(FileCommandsTest, BadInputExitsOneWithOneLineAndNoOutputFile) {
+    Bytes truncated = ReadBytes(Golden("worked-example.cvc"));
+    truncated.resize(280);
+    WriteText(Path("short.cvc"), std::string(truncated.begin(), truncated.end()));
+    WriteText(Path("broken.json"), "{\"audioClass\": ");
+    std::string zones;
+    for (int z = 91; z <= 99; ++z) {
+        zones += std::string(z > 91 ? "," : "") + R"({"zone":)" + std::to_string(z) +
+                 R"(,"name":"","components":[)" + (z == 93 ? "300" : "0") + ",0,0,0,0]}";
+    }
+    WriteText(Path("zone.json"), R"({"audioClass":"CLASS_A","splitters":1,"logicalZones":[)" +
+                                     zones + R"(],"backgroundMusic":[],"traces":[]})");
+    const std::string dir = m_dir.string() + "/";
+    struct Row {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const std::vector<Row> rows = {
+        {{"show", dir + "missing.cvc"},
+         "corvane: " + dir + "missing.cvc: cannot open the file: No such file or directory\n"},
+        {{"export", dir + "short.cvc", "-o", dir + "out.json"},
+         "corvane: " + dir +
+             "short.cvc: the file ends inside the zone names block (name 1 of 24: 5 characters "
+             "claimed, 3 bytes left)\n"},
+        {{"export", dir + "missing.cvc"},
+         "corvane: " + dir + "missing.cvc: cannot open the file: No such file or directory\n"},
+        {{"import", dir + "broken.json", "-o", dir + "out.cvc"},
+         "corvane: " + dir +
+             "broken.json: not valid JSON: line 1, column 16: syntax error while parsing value - "
+             "unexpected end of input; expected '[', '{', or a literal\n"},
+        {{"import", dir + "zone.json", "-o", dir + "out.cvc"},
+         "corvane: " + dir + "zone.json: logicalZones[2].components[0]: 300 is outside 0 to 255\n"},
+        {{"import", dir + "missing.json", "-o", dir + "out.cvc"},
+         "corvane: " + dir + "missing.json: cannot open the file: No such file or directory\n"},
+        {{"import", Golden("worked-example.cvc"), "-o", dir + "out.cvc"},
+         "corvane: " + Golden("worked-example.cvc") +
+             ": not valid JSON: line 1, column 1: syntax error while parsing value - invalid "
+             "literal; last read: 'D'\n"},
+        {{"export", Golden("worked-example.cvc"), "-o", dir + "no/such/out.json"},
+         "corvane: " + dir +
+             "no/such/out.json: cannot save the file (creating a temporary file): No such file or "
+             "directory\n"},
+    };
+    const auto before = Entries();
+    for (const auto& row : rows) {
+        const Result result = Run(row.args);
+        EXPECT_EQ(result.exitCode, 1) << row.args[1];
+        EXPECT_EQ(result.err, row.error);
+        EXPECT_EQ(result.out, "") << row.args[1];
+        EXPECT_EQ(Entries(), before) << row.args[1];
+    }
+}
+
+TEST_F(FileCommandsTest, AFailedImportKeepsTheOldOutputFile) {
+    WriteText(Path("bad.json"), "[]");
+    WriteText(Path("out.cvc"), "old contents");
+    const Result result = Run({"import", Path("bad.json"), "-o", Path("out.cvc")});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err,
+              "corvane: " + Path("bad.json").string() + ": (top level): must be an object\n");
+    EXPECT_EQ(ReadText(Path("out.cvc")), "old contents");
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"bad.json", "out.cvc"}));
+}
+
+TEST_F(FileCommandsTest, UsageErrorsExitTwo) {
+    const std::vector<std::vector<std::string>> rows = {
+        {},
+        {"show"},
+        {"show", "a.cvc", "b.cvc"},
+        {"export"},
+        {"export", "a.cvc", "-o"},
+        {"import", Golden("worked-example.cvc")},  // -o is required
+        {"import", "a.json", "-x", "b.cvc"},
+        {"frobnicate"},
+    };
+    for (const auto& args : rows) {
+        const Result result = Run(args);
+        EXPECT_EQ(result.exitCode, 2) << (args.empty() ? "(none)" : args[0]);
+        EXPECT_NE(result.err, "");
+    }
+    EXPECT_TRUE(Entries().empty());
+}
+
+TEST_F(FileCommandsTest, HelpDescribesEveryOption) {
+    Result result = Run({"--help"});
+    EXPECT_EQ(result.exitCode, 0);
+    for (const char* command : {"show", "export", "import"}) {
+        EXPECT_NE(result.out.find(command), std::string::npos) << command;
+    }
+    result = Run({"export", "--help"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_NE(result.out.find("-o,--output"), std::string::npos);
+    EXPECT_NE(result.out.find("JSON file to write"), std::string::npos);
+    result = Run({"import", "--help"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_NE(result.out.find("-o,--output"), std::string::npos);
+    EXPECT_NE(result.out.find("REQUIRED"), std::string::npos);
+    result = Run({"show", "--help"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_NE(result.out.find("FILE"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace corvane::cli
