@@ -1,9 +1,130 @@
+// corvane raw HEX [HEX...]: sends each payload as it is and prints every good payload that
+// comes back, one line of lower-case hex each, until --wait passes without a new one.
+
 #include <CLI/CLI.hpp>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "cli/Commands.h"
+#include "cli/DeviceSession.h"
+#include "link/FrameCodec.h"
 
 namespace corvane::cli {
 
-void RegisterRawCommand(CLI::App& /*app*/, CliContext& /*context*/) {}
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Hex digits, with spaces or colons allowed between bytes. A group between separators is
+// one byte when it has one digit, else it must hold whole bytes (an even number of digits):
+// "00fd0601", "00 fd 06 01", "0:fd:6:1". Returns an error text, empty on success.
+std::string ParseHex(const std::string& text, Bytes& bytes) {
+    bytes.clear();
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (text[at] == ' ' || text[at] == ':') {
+            ++at;
+            continue;
+        }
+        std::size_t end = at;
+        while (end < text.size() && text[end] != ' ' && text[end] != ':') {
+            if (HexValue(text[end]) < 0) {
+                return "not a hex digit: '" + std::string(1, text[end]) + "' in \"" + text + "\"";
+            }
+            ++end;
+        }
+        const std::size_t digits = end - at;
+        if (digits == 1) {
+            bytes.push_back(static_cast<std::uint8_t>(HexValue(text[at])));
+        } else if (digits % 2 != 0) {
+            return "odd number of hex digits in \"" + text.substr(at, digits) +
+                   "\": write each byte as two digits";
+        } else {
+            for (std::size_t i = at; i < end; i += 2) {
+                bytes.push_back(
+                    static_cast<std::uint8_t>(HexValue(text[i]) * 16 + HexValue(text[i + 1])));
+            }
+        }
+        at = end;
+    }
+    return {};
+}
+
+std::string ToHex(const std::uint8_t* data, std::size_t length) {
+    static const char* kDigits = "0123456789abcdef";
+    std::string text;
+    text.reserve(2 * length);
+    for (std::size_t i = 0; i < length; ++i) {
+        text += kDigits[data[i] >> 4];
+        text += kDigits[data[i] & 0xF];
+    }
+    return text;
+}
+
+struct RawArguments {
+    std::vector<std::string> hex;
+    DeviceOptions device;
+};
+
+int RunRaw(const RawArguments& args) {
+    std::vector<Bytes> payloads;
+    for (const std::string& text : args.hex) {
+        Bytes payload;
+        if (const std::string error = ParseHex(text, payload); !error.empty()) {
+            std::cerr << "error: " << error << '\n';
+            return 2;
+        }
+        if (payload.size() < CFrameCodec::kMinPayload ||
+            payload.size() > CFrameCodec::kMaxPayload) {
+            std::cerr << "error: a payload has 3 to 185 bytes; \"" << text << "\" has "
+                      << payload.size() << '\n';
+            return 2;
+        }
+        payloads.push_back(std::move(payload));
+    }
+
+    CDeviceSession session(args.device);
+    std::string reason;
+    if (!session.WaitConnected(reason)) {
+        std::cerr << "error: the Zone Controller was not found: " << reason << '\n';
+        return 1;
+    }
+    for (const Bytes& payload : payloads) {
+        if (session.Send(payload.data(), payload.size()) == 0) {
+            std::cerr << "error: the payload " << ToHex(payload.data(), payload.size())
+                      << " could not be sent\n";
+            return 1;
+        }
+        while (InboundItem item = session.NextItem(session.Wait())) {
+            std::cout << ToHex(item.get() + 1, item[0]) << '\n' << std::flush;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+void RegisterRawCommand(CLI::App& app, CliContext& context) {
+    auto args = std::make_shared<RawArguments>();
+    CLI::App* raw = app.add_subcommand(
+        "raw",
+        "Send payloads as they are and print every good payload that comes back as one line "
+        "of lower-case hex, until --wait passes without a new one");
+    raw->add_option("HEX", args->hex,
+                    "A payload of 3 to 185 bytes in hex (\"00fd0601\", \"00 fd 06 01\" or "
+                    "\"0:fd:6:1\"); several are sent in turn")
+        ->required();
+    AddDeviceOptions(*raw, args->device);
+    raw->callback([args, &context] { context.exitCode = RunRaw(*args); });
+}
 
 }  // namespace corvane::cli

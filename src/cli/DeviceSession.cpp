@@ -1,0 +1,140 @@
+#include "cli/DeviceSession.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+#include <iostream>
+
+#include "link/ControllerLink.h"
+#include "log/LogFile.h"
+#include "platform/TtyD2xx.h"
+#include "sim/SimulatedD2xx.h"
+
+namespace corvane::cli {
+
+namespace {
+
+std::unique_ptr<ID2xx> ChooseDevice(const DeviceOptions& options) {
+    if (options.simulator) return std::make_unique<CSimulatedD2xx>();
+    std::string path = options.port;
+    if (path.empty()) {
+        if (const char* env = std::getenv("CORVANE_PORT")) path = env;
+    }
+    return std::make_unique<CTtyD2xx>(path);
+}
+
+std::chrono::milliseconds ToMilliseconds(double seconds) {
+    return std::chrono::milliseconds(static_cast<long long>(seconds * 1000.0 + 0.5));
+}
+
+}  // namespace
+
+void AddDeviceOptions(CLI::App& command, DeviceOptions& options) {
+    auto* port = command.add_option("--port", options.port,
+                                    "Serial port of the Zone Controller (default: $CORVANE_PORT, "
+                                    "else the first FTDI serial port)");
+    port->type_name("PATH");
+    auto* simulator = command.add_flag("--simulator", options.simulator,
+                                       "Talk to the built-in simulated Zone Controller");
+    port->excludes(simulator);
+    command
+        .add_option("--wait", options.waitSeconds,
+                    "Seconds to wait for the controller, and for each reply (default 5)")
+        ->type_name("SECONDS")
+        ->check(CLI::NonNegativeNumber);
+}
+
+CStdoutOutputList::CStdoutOutputList(std::ostream& out) : m_out(out) {}
+
+void CStdoutOutputList::AddOutputLine(const std::string& line) {
+    {
+        std::lock_guard guard(m_mutex);
+        m_out << line << '\n' << std::flush;
+    }
+    g_LogFile.LogMsg("%s", line.c_str());
+}
+
+void CDeviceSession::CPoster::PostMessage(unsigned message) {
+    {
+        std::lock_guard guard(m_mutex);
+        m_messages.push_back(message);
+    }
+    m_posted.notify_one();
+}
+
+bool CDeviceSession::CPoster::Take(unsigned& message,
+                                   std::chrono::steady_clock::time_point deadline) {
+    std::unique_lock lock(m_mutex);
+    if (!m_posted.wait_until(lock, deadline, [this] { return !m_messages.empty(); })) {
+        return false;
+    }
+    message = m_messages.front();
+    m_messages.pop_front();
+    return true;
+}
+
+CDeviceSession::CDeviceSession(const DeviceOptions& options)
+    : CDeviceSession(options, ChooseDevice(options)) {}
+
+CDeviceSession::CDeviceSession(const DeviceOptions& options, std::unique_ptr<ID2xx> device)
+    : m_wait(ToMilliseconds(options.waitSeconds)),
+      m_device(std::move(device)),
+      m_output(std::cout),
+      m_link(std::make_unique<CControllerLink>(*m_device, m_poster, m_messageBox)) {}
+
+CDeviceSession::~CDeviceSession() {
+    Stop();
+}
+
+void CDeviceSession::Stop() {
+    if (!m_link || !m_bStarted) return;
+    m_link->RequestStop();
+    m_link->WaitStopped(std::chrono::seconds(5));
+    m_bStarted = false;
+}
+
+void CDeviceSession::Handle(unsigned message) {
+    // As the main frame does: the flag follows the link's notices.
+    if (message == WM_CONTROLLER_CONNECTED) m_link->SetControllerDetected(1);
+    if (message == WM_CONTROLLER_DISCONNECTED) m_link->SetControllerDetected(0);
+}
+
+bool CDeviceSession::WaitConnected(std::string& reason) {
+    if (!m_bStarted) {
+        if (!m_link->Start(kPeriodMs)) {
+            reason = "cannot start the controller link";
+            return false;
+        }
+        m_bStarted = true;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + m_wait;
+    while (!IsConnected()) {
+        unsigned message = 0;
+        if (!m_poster.Take(message, deadline)) {
+            reason = m_link->OpenProblem();
+            if (reason.empty()) reason = "the Zone Controller did not connect within the wait";
+            return false;
+        }
+        Handle(message);
+    }
+    return true;
+}
+
+std::size_t CDeviceSession::Send(const std::uint8_t* payload, std::size_t length) {
+    return m_link->Send(payload, length);
+}
+
+InboundItem CDeviceSession::NextItem(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        if (InboundItem item = m_link->Dequeue()) return item;
+        unsigned message = 0;
+        if (!m_poster.Take(message, deadline)) return m_link->Dequeue();
+        Handle(message);
+    }
+}
+
+bool CDeviceSession::IsConnected() const {
+    return m_link->IsControllerDetected() != 0;
+}
+
+}  // namespace corvane::cli

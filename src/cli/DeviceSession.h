@@ -1,0 +1,129 @@
+#pragma once
+// What every corvane command that talks to the Zone Controller shares: the device options,
+// the device backend they choose, the terminal's message boxes and output list, and the
+// controller link with a small loop that handles what the link posts.
+//
+// Use, on one thread (this thread plays the user-interface thread of the desktop program):
+//   DeviceOptions options;  AddDeviceOptions(*sub, options);
+//   ... in the callback:
+//   CDeviceSession session(options);
+//   std::string reason;
+//   if (!session.WaitConnected(reason)) { report reason; exit 1 }
+//   session.Send(payload, length);
+//   while (InboundItem item = session.NextItem(session.Wait())) { ... }
+// The destructor stops the link and waits for its thread.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <iosfwd>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "link/InboundItem.h"
+#include "platform/FramePoster.h"
+#include "platform/OutputList.h"
+#include "platform/TerminalMessageBox.h"
+
+namespace CLI {
+class App;
+}
+
+namespace corvane {
+class CControllerLink;
+class ID2xx;
+}  // namespace corvane
+
+namespace corvane::cli {
+
+struct DeviceOptions {
+    std::string port;        // --port PATH
+    bool simulator = false;  // --simulator
+    double waitSeconds = 5;  // --wait SECONDS
+};
+
+// Adds --port PATH, --simulator (the two exclude each other) and --wait SECONDS to command.
+void AddDeviceOptions(CLI::App& command, DeviceOptions& options);
+
+// Output-list lines on standard output; each also goes to the activity log.
+class CStdoutOutputList : public IOutputList {
+  public:
+    explicit CStdoutOutputList(std::ostream& out);
+    void AddOutputLine(const std::string& line) override;
+
+  private:
+    std::ostream& m_out;
+    std::mutex m_mutex;
+};
+
+class CDeviceSession {
+  public:
+    // The link ticks faster than the desktop program's 250 ms so a command stays snappy.
+    static constexpr std::uint32_t kPeriodMs = 50;
+
+    // Chooses the device: --simulator: the in-process simulated controller; --port PATH;
+    // else the environment variable CORVANE_PORT; else the first FTDI serial port.
+    explicit CDeviceSession(const DeviceOptions& options);
+    // With a device of the caller's choosing (tests).
+    CDeviceSession(const DeviceOptions& options, std::unique_ptr<ID2xx> device);
+    ~CDeviceSession();
+
+    CDeviceSession(const CDeviceSession&) = delete;
+    CDeviceSession& operator=(const CDeviceSession&) = delete;
+
+    // Starts the link (first call only) and waits until it reports the controller connected,
+    // at most --wait. false with the reason otherwise: why the port could not be opened
+    // ("no FTDI serial port found", permission denied with the group hint, in use), or that
+    // the port never opened within the wait.
+    bool WaitConnected(std::string& reason);
+
+    // Frames and sends a payload through the link (refused, with the link's own box, while
+    // the controller is not connected). Bytes written, or 0.
+    std::size_t Send(const std::uint8_t* payload, std::size_t length);
+
+    // The next inbound item, waiting at most timeout for one; null when none came. Connection
+    // changes posted meanwhile are handled (the controller-detected flag follows them).
+    InboundItem NextItem(std::chrono::milliseconds timeout);
+
+    // True while the link reports the controller connected.
+    bool IsConnected() const;
+    // The --wait value.
+    std::chrono::milliseconds Wait() const { return m_wait; }
+
+    // For protocol commands: the link (as sender), the boxes (with --yes) and the lines.
+    CControllerLink& Link() { return *m_link; }
+    CTerminalMessageBox& MessageBox() { return m_messageBox; }
+    IOutputList& Output() { return m_output; }
+
+    // Stops the link and waits for its thread; also done by the destructor.
+    void Stop();
+
+  private:
+    // Wakes the session's loop for every message the link posts.
+    class CPoster : public IFramePoster {
+      public:
+        void PostMessage(unsigned message) override;
+        // Waits until a message is there or the deadline passes; false on time-out.
+        bool Take(unsigned& message, std::chrono::steady_clock::time_point deadline);
+
+      private:
+        std::mutex m_mutex;
+        std::condition_variable m_posted;
+        std::deque<unsigned> m_messages;
+    };
+
+    void Handle(unsigned message);
+
+    std::chrono::milliseconds m_wait;
+    std::unique_ptr<ID2xx> m_device;
+    CTerminalMessageBox m_messageBox;
+    CStdoutOutputList m_output;
+    CPoster m_poster;
+    std::unique_ptr<CControllerLink> m_link;
+    bool m_bStarted = false;
+};
+
+}  // namespace corvane::cli
