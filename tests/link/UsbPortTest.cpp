@@ -58,12 +58,14 @@ TEST_F(UsbPortTest, CheckFtStatusReportsOrStaysQuiet) {
     EXPECT_FALSE(m_port.CheckFtStatus("Write", FT_IO_ERROR, true));
     EXPECT_EQ(m_boxes.Count(), 0u);
 
+    const std::string text = "USB function SetBaudRate failed: Unknown FT_STATUS enum.";
+    const std::size_t logged = test::Occurrences(test::LogText(), text);
     EXPECT_FALSE(m_port.CheckFtStatus("SetBaudRate", 42, false));
     ASSERT_EQ(m_boxes.Count(), 1u);
     const auto box = m_boxes.Calls()[0];
-    EXPECT_EQ(box.text, "USB function SetBaudRate failed: Unknown FT_STATUS enum.");
+    EXPECT_EQ(box.text, text);
     EXPECT_EQ(box.type, MB_OK);
-    EXPECT_EQ(test::Occurrences(test::LogText(), box.text), 1u);
+    EXPECT_EQ(test::Occurrences(test::LogText(), text), logged + 1);
 }
 
 // Each operation: its one device call, its name in the report, and whether it reports.
@@ -115,6 +117,8 @@ TEST_F(UsbPortTest, EachOperationMakesOneCallAndReportsOnlyWhereItShould) {
         EXPECT_EQ(m_boxes.Count(), 0u);
 
         // Failure.
+        const std::string text = std::string("USB function ") + row.name + " failed: FT_IO_ERROR";
+        const std::size_t logged = test::Occurrences(test::LogText(), text);
         if (!m_port.IsOpen()) {
             ASSERT_TRUE(m_port.Open());
         }
@@ -126,9 +130,10 @@ TEST_F(UsbPortTest, EachOperationMakesOneCallAndReportsOnlyWhereItShould) {
             ASSERT_EQ(m_boxes.Count(), 1u);
             EXPECT_EQ(m_boxes.Calls()[0].text, text);
             EXPECT_EQ(m_boxes.Calls()[0].type, MB_OK);
-            EXPECT_GE(test::Occurrences(test::LogText(), text), 1u);
+            EXPECT_EQ(test::Occurrences(test::LogText(), text), logged + 1);
         } else {
             EXPECT_EQ(m_boxes.Count(), 0u);
+            EXPECT_EQ(test::Occurrences(test::LogText(), text), logged);
         }
     }
 }
