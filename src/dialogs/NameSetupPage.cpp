@@ -109,8 +109,16 @@ bool CMyPropertyPage3::eventFilter(QObject* watched, QEvent* event) {
         // A context menu or another window borrows the focus and gives it back; that is not
         // leaving the box.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && isVisible())
-            OnKillfocusName();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+            // Once the focus has settled: the edit still handles its own focus loss, and a
+            // click that moved the focus (Cancel, Next) completes first.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (isVisible() && !m_ui->editName->hasFocus()) OnKillfocusName();
+                },
+                Qt::QueuedConnection);
+        }
     }
     return CPropertyPage::eventFilter(watched, event);
 }

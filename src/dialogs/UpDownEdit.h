@@ -4,6 +4,7 @@
 // any digits (or none) until the page validates it.
 
 #include <QAbstractSpinBox>
+#include <QLineEdit>
 
 namespace corvane {
 
@@ -15,6 +16,7 @@ class CUpDownEdit : public QAbstractSpinBox {
 
     void SetRange(int lower, int upper);
     void SetNumber(unsigned value);
+    QLineEdit* Edit() const { return lineEdit(); }
 
     void stepBy(int steps) override;
     QValidator::State validate(QString& input, int& pos) const override;

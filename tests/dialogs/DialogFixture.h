@@ -1,0 +1,81 @@
+#pragma once
+// What the dialog tests share: a document made current in the application services, the
+// message boxes and the link recorded, and an activity log that keeps its lines in memory.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QTest>
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "document/CvcconfigDoc.h"
+#include "log/LogFile.h"
+#include "protocol/AppServices.h"
+#include "support/RecordingLinkSender.h"
+#include "support/RecordingMessageBox.h"
+
+namespace corvane::test {
+
+// Keeps every logged line instead of queuing it for the file.
+class RecordingLog : public CLogFile {
+  public:
+    RecordingLog() : CLogFile("/nonexistent-corvane-test-folder") {}
+
+    void LogMsg(const char* format, ...) override {
+        char text[4096];
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(text, sizeof text, format, args);
+        va_end(args);
+        m_lines.emplace_back(text);
+    }
+
+    const std::vector<std::string>& Lines() const { return m_lines; }
+    void Clear() { m_lines.clear(); }
+
+  private:
+    std::vector<std::string> m_lines;
+};
+
+// Counts the refreshes the document asks of its views.
+class CountingView : public IDocumentView {
+  public:
+    void OnUpdate() override { ++updates; }
+    int updates = 0;
+};
+
+struct DialogEnv {
+    DialogEnv() {
+        services.SetLink(&link);
+        services.SetCurrentDoc(&doc);
+        doc.AddView(&view);
+    }
+    ~DialogEnv() { doc.RemoveView(&view); }
+
+    // A document as a file would leave it: class, splitters, flags, not modified.
+    void Prepare(int audioClass, int splitters, const std::string& path = std::string()) {
+        doc.SetAudioClass(audioClass);
+        doc.SetSplitterCount(splitters);
+        doc.SetPathName(path);
+        doc.SetModifiedFlag(false);
+    }
+
+    RecordingMessageBox boxes;
+    RecordingLinkSender link{&boxes};
+    CAppServices services{boxes, nullptr, nullptr};
+    CCvcconfigDoc doc;
+    CountingView view;
+    RecordingLog log;
+};
+
+inline void Click(QAbstractButton* button) {
+    QVERIFY(button != nullptr);
+    // A check box answers only on its indicator and label, not across its whole width.
+    const bool checkBox = qobject_cast<QCheckBox*>(button) != nullptr;
+    const QPoint at = checkBox ? QPoint(6, button->height() / 2) : button->rect().center();
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+}  // namespace corvane::test

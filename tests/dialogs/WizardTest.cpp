@@ -1,0 +1,335 @@
+// The new-setup wizard: the name proposal and rule, the splitter count's validation both
+// ways, the fresh start of System Setup, the buttons of each step, and Finish and Cancel.
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWizard>
+#include <memory>
+
+#include "DialogFixture.h"
+#include "dialogs/CommPropertyPage.h"
+#include "dialogs/MyPropertySheet.h"
+#include "dialogs/UpDownEdit.h"
+
+using namespace corvane;
+using namespace corvane::test;
+
+namespace {
+
+struct Visible {
+    bool back, next, finish;
+};
+
+}  // namespace
+
+class WizardTest : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<DialogEnv> m_env;
+    std::unique_ptr<CMyPropertySheet> m_sheet;
+    std::vector<std::string> m_mruPaths;
+
+    CMyPropertySheet& Open() {
+        m_sheet = std::make_unique<CMyPropertySheet>(m_env->services);
+        m_sheet->SetPathNameSetter([this](CCvcconfigDoc& doc, const std::string& path) {
+            doc.SetPathName(path);
+            m_mruPaths.push_back(path);
+        });
+        m_sheet->show();
+        [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(m_sheet.get());
+        return *m_sheet;
+    }
+    QLineEdit* NameEdit() const {
+        return qobject_cast<QLineEdit*>(m_sheet->NameSetupPage().Control(IDC_SETUP_NAME));
+    }
+    void Next() { Click(m_sheet->button(QWizard::NextButton)); }
+    void Back() { Click(m_sheet->button(QWizard::BackButton)); }
+    void Finish() { Click(m_sheet->button(QWizard::FinishButton)); }
+    void SetSplitters(const QString& text) {
+        m_sheet->SystemSetupPage().SplitterEdit()->Edit()->setText(text);
+    }
+    Visible Buttons() const {
+        auto shown = [this](QWizard::WizardButton which) {
+            QAbstractButton* b = m_sheet->button(which);
+            return b->isVisible() && b->isEnabled();
+        };
+        return {shown(QWizard::BackButton), shown(QWizard::NextButton),
+                shown(QWizard::FinishButton)};
+    }
+
+  private slots:
+    void init() {
+        m_env = std::make_unique<DialogEnv>();
+        m_mruPaths.clear();
+    }
+    void cleanup() {
+        m_sheet.reset();
+        m_env.reset();
+    }
+
+    void proposesTheCurrentNameAndFinishRenamesInPlace() {
+        QTemporaryDir dir;
+        const std::string folder = dir.path().toStdString() + "/";
+        m_env->Prepare(0, 3, folder + "site1.cvc");
+        m_env->doc.SetZoneName("Lobby", 0);
+        m_env->doc.SetModifiedFlag(false);
+        Open();
+        QCOMPARE(m_sheet->windowTitle(), QString("Name Setup"));
+        QCOMPARE(NameEdit()->text(), QString("site1"));
+        NameEdit()->setText("site2");
+        Next();
+        Next();
+        QCOMPARE(m_sheet->currentId(), int(CMyPropertySheet::kBackgroundMusic));
+        const int updatesBefore = m_env->view.updates;
+        Finish();
+        QCOMPARE(m_sheet->result(), int(QDialog::Accepted));
+        QCOMPARE(m_env->doc.GetPathName(), folder + "site2.cvc");
+        QCOMPARE(m_env->doc.GetTitle(), std::string("site2.cvc"));
+        QCOMPARE(m_mruPaths, std::vector<std::string>{folder + "site2.cvc"});
+        QCOMPARE(m_env->doc.GetAudioClass(), 1);
+        QCOMPARE(m_env->doc.GetSplitterCount(), 1);
+        QCOMPARE(m_env->doc.GetZoneName(0), std::string("Lobby"));  // zones are not the wizard's
+        QVERIFY(m_env->doc.IsModified());
+        QCOMPARE(m_env->view.updates, updatesBefore + 1);
+        QVERIFY(!m_sheet->Stage().bWizardMode);
+        // Renamed, not saved.
+        QVERIFY(!QFile::exists(QString::fromStdString(folder + "site2.cvc")));
+        QVERIFY(!QFile::exists(QString::fromStdString(folder + "site1.cvc")));
+    }
+
+    void splitsTheClassicPathAtItsBackslashes() {
+        m_env->Prepare(1, 1, "C:\\Setups\\site1.cvc");
+        Open();
+        QCOMPARE(NameEdit()->text(), QString("site1"));
+        NameEdit()->setText("site2");
+        Next();
+        Next();
+        Finish();
+        QCOMPARE(m_env->doc.GetPathName(), std::string("C:\\Setups\\site2.cvc"));
+    }
+
+    void withoutAPathTheNameIsRelative() {
+        m_env->Prepare(1, 1);
+        Open();
+        QCOMPARE(NameEdit()->text(), QString());
+        NameEdit()->setText("hall");
+        Next();
+        Next();
+        Finish();
+        QCOMPARE(m_env->doc.GetPathName(), std::string("hall.cvc"));
+    }
+
+    void anEmptyNameGivesTheFolderAndExtension() {
+        m_env->Prepare(1, 1, "/srv/setups/site1.cvc");
+        Open();
+        NameEdit()->clear();
+        Next();
+        Next();
+        Finish();
+        QCOMPARE(m_env->doc.GetPathName(), std::string("/srv/setups/.cvc"));
+    }
+
+    void withoutADocumentFinishChangesNothing() {
+        m_env->services.SetCurrentDoc(nullptr);
+        Open();
+        QCOMPARE(NameEdit()->text(), QString());
+        NameEdit()->setText("orphan");
+        Next();
+        Next();
+        Finish();
+        QCOMPARE(m_sheet->result(), int(QDialog::Accepted));
+        QVERIFY(m_mruPaths.empty());
+        QVERIFY(!m_env->doc.IsModified());
+    }
+
+    void nameRuleOnLeavingTheBox_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("fdefault") << "fdefault" << true;
+        QTest::newRow("FDefault") << "FDefault" << false;
+        QTest::newRow("fdefault1") << "fdefault1" << false;
+    }
+    void nameRuleOnLeavingTheBox() {
+        QFETCH(QString, name);
+        QFETCH(bool, refused);
+        m_env->Prepare(1, 1, "/srv/site1.cvc");
+        Open();
+        m_sheet->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_sheet.get()));
+        NameEdit()->setFocus();
+        QTRY_VERIFY(NameEdit()->hasFocus());
+        NameEdit()->selectAll();
+        QTest::keyClicks(NameEdit(), name);
+        QTest::keyClick(NameEdit(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        if (!refused) {
+            QCOMPARE(m_env->boxes.Count(), std::size_t(0));
+            QVERIFY(!NameEdit()->hasFocus());
+            return;
+        }
+        QCOMPARE(m_env->boxes.Count(), std::size_t(1));
+        QCOMPARE(m_env->boxes.Calls()[0].text,
+                 std::string("Cannot rename this setup as 'fdefault'.\nPlease enter a different "
+                             "name for this setup."));
+        QCOMPARE(m_env->boxes.Calls()[0].type, MB_ICONHAND);
+        QVERIFY(NameEdit()->hasFocus());
+        QCOMPARE(NameEdit()->selectedText(), QString("fdefault"));
+    }
+
+    void nextWithTheReservedNameIsRefusedToo() {
+        m_env->Prepare(1, 1, "/srv/site1.cvc");
+        Open();
+        NameEdit()->setText("fdefault");
+        m_sheet->next();  // as Enter does, without the box losing the focus
+        QCOMPARE(m_sheet->currentId(), int(CMyPropertySheet::kNameSetup));
+        QCOMPARE(m_env->boxes.Count(), std::size_t(1));
+        QVERIFY(!m_sheet->Stage().bWizardMode);
+    }
+
+    void splitterCountIsValidatedLeavingEitherWay_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("message");
+        const QString range = "Please enter an integer between 1 and 17.";
+        const QString number = "Please enter an unsigned integer.";
+        QTest::newRow("0") << "0" << false << range;
+        QTest::newRow("18") << "18" << false << range;
+        QTest::newRow("empty") << "" << false << number;
+        QTest::newRow("huge") << "99999999999" << false << number;
+        QTest::newRow("1") << "1" << true << QString();
+        QTest::newRow("17") << "17" << true << QString();
+    }
+    void splitterCountIsValidatedLeavingEitherWay() {
+        QFETCH(QString, text);
+        QFETCH(bool, accepted);
+        QFETCH(QString, message);
+        for (const bool forward : {true, false}) {
+            init();
+            Open();
+            Next();
+            SetSplitters(text);
+            if (forward)
+                Next();
+            else
+                Back();
+            const int expected = accepted ? (forward ? CMyPropertySheet::kBackgroundMusic
+                                                     : CMyPropertySheet::kNameSetup)
+                                          : CMyPropertySheet::kSystemSetup;
+            QCOMPARE(m_sheet->currentId(), expected);
+            if (accepted) {
+                QCOMPARE(m_env->boxes.Count(), std::size_t(0));
+                if (forward) QCOMPARE(m_sheet->Stage().nSetupSplitters, text.toInt());
+                continue;
+            }
+            QCOMPARE(m_env->boxes.Count(), std::size_t(1));
+            QCOMPARE(QString::fromStdString(m_env->boxes.Calls()[0].text), message);
+            QCOMPARE(m_sheet->Stage().nSetupSplitters, 1);
+            QCOMPARE(QString(m_sheet->SystemSetupPage().SplitterEdit()->Edit()->selectedText()),
+                     text);
+        }
+    }
+
+    void theSpinReachesZeroAndSeventeen() {
+        Open();
+        Next();
+        CUpDownEdit* edit = m_sheet->SystemSetupPage().SplitterEdit();
+        edit->stepBy(-5);
+        QCOMPARE(edit->text(), QString("0"));
+        edit->stepBy(40);
+        QCOMPARE(edit->text(), QString("17"));
+    }
+
+    void systemSetupStartsWithClassBAndOneSplitterEveryTime() {
+        m_env->Prepare(0, 9, "/srv/site1.cvc");
+        for (int run = 0; run < 2; ++run) {
+            Open();
+            Next();
+            QComboBox* list = m_sheet->SystemSetupPage().ClassList();
+            QCOMPARE(list->count(), 2);
+            QCOMPARE(list->itemText(0), QString("CLASS_A"));
+            QCOMPARE(list->itemText(1), QString("CLASS_B"));
+            QCOMPARE(list->currentText(), QString("CLASS_B"));
+            QCOMPARE(m_sheet->SystemSetupPage().SplitterEdit()->text(), QString("1"));
+            list->setCurrentIndex(0);
+            SetSplitters("5");
+            m_sheet->reject();
+        }
+    }
+
+    void buttonsFollowTheSteps() {
+        Open();
+        QCOMPARE(Buttons().back, false);
+        QCOMPARE(Buttons().next, true);
+        QCOMPARE(Buttons().finish, false);
+        Next();
+        QCOMPARE(m_sheet->windowTitle(), QString("System Setup"));
+        QCOMPARE(Buttons().back, true);
+        QCOMPARE(Buttons().next, true);
+        QCOMPARE(Buttons().finish, false);
+        Next();
+        QCOMPARE(m_sheet->windowTitle(), QString("Background Music Setup"));
+        QCOMPARE(Buttons().back, true);
+        QCOMPARE(Buttons().next, false);
+        QCOMPARE(Buttons().finish, true);
+        QVERIFY(m_sheet->button(QWizard::CancelButton)->isEnabled());
+    }
+
+    void cancelOnAnyPageChangesNothing_data() {
+        QTest::addColumn<int>("page");
+        QTest::newRow("Name Setup") << 0;
+        QTest::newRow("System Setup") << 1;
+        QTest::newRow("Background Music Setup") << 2;
+    }
+    void cancelOnAnyPageChangesNothing() {
+        QFETCH(int, page);
+        m_env->Prepare(0, 2, "/srv/site1.cvc");
+        m_env->doc.SetBackgroundMusic(5, 1);
+        m_env->doc.SetModifiedFlag(false);
+        const CSetup before = m_env->doc.Setup();
+        Open();
+        NameEdit()->setText("other");
+        for (int i = 0; i < page; ++i) Next();
+        QCOMPARE(m_sheet->currentId(), page);
+        if (page == 2)
+            Click(qobject_cast<QAbstractButton*>(
+                m_sheet->BackgroundMusicPage().Control(IDC_CLEAR_ALL_ZONES)));
+        Click(m_sheet->button(QWizard::CancelButton));
+        QCOMPARE(m_sheet->result(), int(QDialog::Rejected));
+        QVERIFY(m_env->doc.Setup() == before);
+        QCOMPARE(m_env->doc.GetPathName(), std::string("/srv/site1.cvc"));
+        QVERIFY(!m_env->doc.IsModified());
+        QVERIFY(m_mruPaths.empty());
+        QVERIFY(!m_sheet->Stage().bWizardMode);
+    }
+
+    void escapeCancelsToo() {
+        m_env->Prepare(0, 2, "/srv/site1.cvc");
+        Open();
+        Next();
+        QTest::keyClick(m_sheet.get(), Qt::Key_Escape);
+        QCOMPARE(m_sheet->result(), int(QDialog::Rejected));
+        QVERIFY(!m_sheet->Stage().bWizardMode);
+        QVERIFY(!m_env->doc.IsModified());
+    }
+
+    void backToNameSetupAndNextStagesTheNameAgain() {
+        m_env->Prepare(1, 1, "/srv/site1.cvc");
+        Open();
+        NameEdit()->setText("first");
+        Next();
+        Back();
+        QCOMPARE(m_sheet->currentId(), int(CMyPropertySheet::kNameSetup));
+        NameEdit()->setText("second");
+        Next();
+        Next();
+        Finish();
+        QCOMPARE(m_env->doc.GetPathName(), std::string("/srv/second.cvc"));
+    }
+};
+
+QTEST_MAIN(WizardTest)
+#include "WizardTest.moc"
