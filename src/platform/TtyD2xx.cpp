@@ -61,8 +61,12 @@ CTtyD2xx::CTtyD2xx(std::string path, Discovery discover)
     : m_strPath(std::move(path)), m_discover(std::move(discover)) {}
 
 CTtyD2xx::~CTtyD2xx() {
-    std::lock_guard<std::mutex> guard(m_lock);
-    for (auto& [id, port] : m_ports) {
+    std::map<std::uintptr_t, std::shared_ptr<Port>> ports;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        ports.swap(m_ports);
+    }
+    for (auto& [id, port] : ports) {
         std::lock_guard<std::mutex> portGuard(port->lock);
         CloseTty(port->fd);
         port->fd = -1;
