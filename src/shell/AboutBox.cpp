@@ -1,0 +1,41 @@
+#include "shell/AboutBox.h"
+
+#include "platform/Version.h"
+#include "shell/AppIcon.h"
+#include "ui_AboutBox.h"
+
+namespace corvane {
+
+CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::AboutBox>()) {
+    m_ui->setupUi(this);
+    setWindowTitle(QStringLiteral("About %1").arg(QString::fromLatin1(kApplicationTitle)));
+    m_ui->iconLabel->setPixmap(DrawApplicationIcon(32));
+    m_ui->versionLabel->setText(VersionLine());
+    m_ui->detailsLabel->setText(DetailsText());
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+}
+
+CAboutDlg::~CAboutDlg() = default;
+
+QString CAboutDlg::VersionLine() {
+    return QStringLiteral("%1 Version %2")
+        .arg(QString::fromLatin1(kApplicationTitle), QString::fromLatin1(kVersionText));
+}
+
+QString CAboutDlg::DetailsText() {
+    return QStringLiteral(
+               "Kestrova\n"
+               "Sets up the RK7 Corvane Zone Controller\n"
+               "and its splitters over a USB bridge.\n"
+               "Built with Qt %1")
+        .arg(QString::fromLatin1(QT_VERSION_STR));
+}
+
+QString CAboutDlg::ShownVersionLine() const {
+    return m_ui->versionLabel->text();
+}
+QString CAboutDlg::ShownDetails() const {
+    return m_ui->detailsLabel->text();
+}
+
+}  // namespace corvane

@@ -1,0 +1,31 @@
+#pragma once
+// The help window: the program's own HTML pages, compiled in, opened by context number. One
+// window per main frame, reused by every request; WinHelp of the main frame lands here.
+
+#include <QWidget>
+
+class QTextBrowser;
+class QUrl;
+
+namespace corvane {
+
+class CHelpWindow : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit CHelpWindow(QWidget* parent = nullptr);
+
+    // The WinHelp entry: data is the context number when command is HELP_CONTEXT, otherwise
+    // the contents are shown. Shows and raises the window.
+    void WinHelp(unsigned data, unsigned command);
+    void ShowContext(unsigned context);
+
+    QTextBrowser* Browser() const { return m_pBrowser; }
+
+  private:
+    void ShowUrl(const QUrl& url);
+
+    QTextBrowser* m_pBrowser;
+};
+
+}  // namespace corvane

@@ -1,0 +1,214 @@
+#include "shell/SplashScreen.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QScreen>
+#include <QTimerEvent>
+#include <cmath>
+
+#include "platform/Version.h"
+
+namespace corvane {
+
+namespace {
+
+// Nine logical zones fanning out from one controller: the picture of what a setup is.
+void DrawZoneFan(QPainter& p, QPointF centre) {
+    const QColor ring(120, 200, 215);
+    for (int i = 0; i < 4; ++i) {
+        QPen pen(ring, 3.0);
+        pen.setCapStyle(Qt::RoundCap);
+        QColor c = ring;
+        c.setAlphaF(0.85 - 0.18 * i);
+        pen.setColor(c);
+        p.setPen(pen);
+        const double r = 46.0 + 30.0 * i;
+        p.drawArc(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r), -60 * 16, 120 * 16);
+    }
+    p.setPen(Qt::NoPen);
+    for (int z = 0; z < 9; ++z) {
+        const double angle = (-48.0 + 12.0 * z) * 3.14159265358979 / 180.0;
+        const double r = 175.0;
+        const QPointF at(centre.x() + r * std::cos(angle), centre.y() + r * std::sin(angle));
+        p.setBrush(QColor(240, 180, 70, 235));
+        p.drawEllipse(at, 9.0, 9.0);
+    }
+    QRadialGradient hub(centre, 34.0);
+    hub.setColorAt(0.0, QColor(250, 250, 250));
+    hub.setColorAt(1.0, QColor(70, 150, 170));
+    p.setBrush(hub);
+    p.drawRoundedRect(QRectF(centre.x() - 28, centre.y() - 22, 56, 44), 8, 8);
+    p.setBrush(QColor(20, 45, 60));
+    for (int led = 0; led < 3; ++led) {
+        p.drawEllipse(QPointF(centre.x() - 14 + 14 * led, centre.y() + 8), 3.5, 3.5);
+    }
+}
+
+}  // namespace
+
+CSplashWnd::CSplashWnd(CSplashScreen& screen, QWidget* owner, QPixmap bitmap)
+    : QWidget(owner, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                         Qt::WindowDoesNotAcceptFocus),
+      m_screen(screen),
+      m_bitmap(std::move(bitmap)) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_ShowWithoutActivating);  // keys keep going to the main frame
+    setAttribute(Qt::WA_OpaquePaintEvent);       // no background brush: the bitmap covers it all
+    setCursor(Qt::ArrowCursor);
+    setObjectName(QStringLiteral("splash"));
+    setFixedSize(m_bitmap.size());
+    m_timer.start(kTimeoutMs, this);
+}
+
+CSplashWnd::~CSplashWnd() {
+    m_screen.SplashDestroyed(this);
+}
+
+QPixmap CSplashWnd::LoadSplashBitmap() {
+    QPixmap pixmap(kWidth, kHeight);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+
+    QLinearGradient sky(0, 0, kWidth, kHeight);
+    sky.setColorAt(0.0, QColor(14, 38, 58));
+    sky.setColorAt(1.0, QColor(28, 82, 100));
+    p.fillRect(pixmap.rect(), sky);
+
+    DrawZoneFan(p, QPointF(120, kHeight / 2.0));
+
+    p.setPen(QColor(240, 246, 248));
+    QFont title = p.font();
+    title.setPixelSize(30);
+    title.setBold(true);
+    p.setFont(title);
+    p.drawText(QRectF(250, 92, 260, 80), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+               QStringLiteral("RK7 Corvane\nProgrammer"));
+
+    QFont sub = title;
+    sub.setPixelSize(14);
+    sub.setBold(false);
+    p.setFont(sub);
+    p.setPen(QColor(170, 215, 225));
+    p.drawText(QRectF(252, 178, 250, 22), Qt::AlignLeft, QStringLiteral("Zone Controller setups"));
+    p.drawText(QRectF(252, 200, 250, 22), Qt::AlignLeft,
+               QStringLiteral("Version %1").arg(QString::fromLatin1(kVersionText)));
+
+    p.setPen(QPen(QColor(240, 180, 70), 2));
+    p.drawLine(QPointF(252, 170), QPointF(470, 170));
+    p.setPen(QColor(110, 150, 160));
+    sub.setPixelSize(11);
+    p.setFont(sub);
+    p.drawText(QRectF(252, kHeight - 34, 250, 18), Qt::AlignLeft, QStringLiteral("Kestrova"));
+    p.end();
+    return pixmap;
+}
+
+void CSplashWnd::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawPixmap(0, 0, m_bitmap);
+}
+
+void CSplashWnd::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == m_timer.timerId()) {
+        m_timer.stop();
+        m_screen.HideSplash();
+        return;
+    }
+    QWidget::timerEvent(event);
+}
+
+void CSplashWnd::showEvent(QShowEvent* event) {
+    CentreOverOwner();
+    QWidget::showEvent(event);
+}
+
+void CSplashWnd::CentreOverOwner() {
+    QWidget* owner = parentWidget();
+    QRect area;
+    if (owner != nullptr && owner->isVisible()) {
+        area = owner->frameGeometry();
+    } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        area = screen->availableGeometry();
+    }
+    if (area.isValid()) {
+        QRect mine(QPoint(0, 0), size());
+        mine.moveCenter(area.center());
+        move(mine.topLeft());
+    }
+}
+
+CSplashScreen::CSplashScreen(QObject* parent) : QObject(parent) {}
+
+CSplashScreen::~CSplashScreen() {
+    if (m_pCurrent != nullptr) {
+        delete m_pCurrent.data();
+    }
+}
+
+void CSplashScreen::ShowSplash(QWidget* mainFrame) {
+    if (!m_bEnabled || m_pCurrent != nullptr) {
+        return;
+    }
+    QPixmap bitmap = CSplashWnd::LoadSplashBitmap();
+    if (bitmap.isNull()) {
+        return;  // no picture, no splash; start-up goes on
+    }
+    m_pMainFrame = mainFrame;
+    m_pCurrent = new CSplashWnd(*this, mainFrame, std::move(bitmap));
+    m_pCurrent->show();
+    m_pCurrent->repaint();
+}
+
+bool CSplashScreen::FilterSplashMessage(QEvent* event) {
+    if (m_pCurrent == nullptr) {
+        return false;
+    }
+    switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            // Claim the key so that no shortcut fires; the key press that follows ends the
+            // splash and is consumed below.
+            event->accept();
+            return true;
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::NonClientAreaMouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonDblClick:
+            HideSplash();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void CSplashScreen::HideSplash() {
+    if (m_pCurrent == nullptr) {
+        return;
+    }
+    CSplashWnd* splash = m_pCurrent;
+    m_pCurrent = nullptr;
+    splash->hide();
+    splash->deleteLater();
+    if (m_pMainFrame != nullptr && m_pMainFrame->isVisible()) {
+        m_pMainFrame->repaint();
+    }
+}
+
+void CSplashScreen::SplashDestroyed(CSplashWnd* splash) {
+    if (m_pCurrent == splash) {
+        m_pCurrent = nullptr;
+    }
+}
+
+bool CSplashScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (FilterSplashMessage(event)) {
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace corvane

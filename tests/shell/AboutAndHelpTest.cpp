@@ -1,0 +1,141 @@
+// The About box's texts; the help context table: every context opens a page that exists,
+// every anchor it names exists, and every link of every page resolves.
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTextBrowser>
+#include <set>
+
+#include "shell/AboutBox.h"
+#include "shell/HelpContexts.h"
+#include "shell/HelpWindow.h"
+
+using namespace corvane;
+
+namespace {
+
+QString ReadResource(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+bool HasAnchor(const QString& html, const QString& anchor) {
+    const QRegularExpression re(
+        QStringLiteral("(id|name)=\"%1\"").arg(QRegularExpression::escape(anchor)));
+    return re.match(html).hasMatch();
+}
+
+// "qrc:/help/page.html#a" or "page.html#a" (relative to :/help/) -> resource path and anchor.
+void SplitTarget(const QString& target, QString* path, QString* anchor) {
+    QString t = target;
+    if (t.startsWith(QStringLiteral("qrc:"))) t = t.mid(4);
+    const int hash = t.indexOf(QLatin1Char('#'));
+    *anchor = hash >= 0 ? t.mid(hash + 1) : QString();
+    t = hash >= 0 ? t.left(hash) : t;
+    *path =
+        t.startsWith(QLatin1Char('/')) ? QStringLiteral(":") + t : QStringLiteral(":/help/") + t;
+}
+
+}  // namespace
+
+class AboutAndHelpTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() {
+        // The help window registers the compiled-in pages.
+        CHelpWindow window;
+        Q_UNUSED(window);
+    }
+
+    void aboutBoxShowsVersionAndDetails() {
+        CAboutDlg about;
+        QCOMPARE(about.ShownVersionLine(),
+                 QStringLiteral("RK7 Corvane Programmer Version 1.0.0.0"));
+        QCOMPARE(about.windowTitle(), QStringLiteral("About RK7 Corvane Programmer"));
+        QCOMPARE(about.ShownDetails().split(QLatin1Char('\n')).size(), 4);
+        QVERIFY(about.ShownDetails().contains(QStringLiteral("Kestrova")));
+        // The name is shown as it is: no mnemonic processing of its characters.
+        QCOMPARE(about.findChild<QLabel*>(QStringLiteral("versionLabel"))->textFormat(),
+                 Qt::PlainText);
+    }
+
+    void everyContextOpensAnExistingPageAndAnchor() {
+        std::set<unsigned> seen;
+        for (const HelpContextEntry& entry : HelpContextTable()) {
+            QVERIFY2(seen.insert(entry.context).second, "a context is listed twice");
+            QString path, anchor;
+            SplitTarget(HelpPageForContext(entry.context), &path, &anchor);
+            const QString html = ReadResource(path);
+            QVERIFY2(!html.isEmpty(), qPrintable(path));
+            if (!anchor.isEmpty()) QVERIFY2(HasAnchor(html, anchor), qPrintable(entry.page));
+        }
+    }
+
+    void everyMenuCommandAndWindowHasItsOwnTopic() {
+        const unsigned commands[] = {57600, 57601, 57603, 57604, 57616, 57665, 57643, 57635, 57634,
+                                     57637, 59393, 32773, 32774, 32785, 57605, 57664, 32776};
+        const unsigned windows[] = {100, 101, 103, 104, 105, 106, kMainFrameResource};
+        const QString contents = HelpPageForContext(kHelpContents);
+        for (unsigned id : commands) {
+            QVERIFY2(HelpPageForContext(kHidBaseCommand + id) != contents,
+                     qPrintable(QString::number(id)));
+            // A bare command id means the same topic.
+            QCOMPARE(HelpPageForContext(id), HelpPageForContext(kHidBaseCommand + id));
+        }
+        for (unsigned id : windows) {
+            QVERIFY2(HelpPageForContext(kHidBaseResource + id) != contents,
+                     qPrintable(QString::number(id)));
+        }
+        QCOMPARE(contents, QStringLiteral("qrc:/help/index.html"));
+        QCOMPARE(HelpPageForContext(kHidBaseCommand + 57670), contents);
+        QCOMPARE(HelpPageForContext(0x2FFFF), contents);  // unknown: contents
+    }
+
+    void everyLinkOfEveryPageResolves() {
+        const QStringList pages =
+            QDir(QStringLiteral(":/help")).entryList({QStringLiteral("*.html")});
+        QVERIFY(pages.size() >= 7);
+        const QRegularExpression href(QStringLiteral("href=\"([^\"]+)\""));
+        for (const QString& page : pages) {
+            const QString html = ReadResource(QStringLiteral(":/help/") + page);
+            QVERIFY2(html.contains(QStringLiteral("<title>")), qPrintable(page));
+            for (auto it = href.globalMatch(html); it.hasNext();) {
+                const QString target = it.next().captured(1);
+                QString path, anchor;
+                SplitTarget(target.startsWith(QLatin1Char('#')) ? page + target : target, &path,
+                            &anchor);
+                const QString linked = ReadResource(path);
+                QVERIFY2(!linked.isEmpty(), qPrintable(page + " -> " + target));
+                if (!anchor.isEmpty())
+                    QVERIFY2(HasAnchor(linked, anchor), qPrintable(page + " -> " + target));
+            }
+        }
+    }
+
+    void helpTellsHowToConnectOnLinux() {
+        const QString html = ReadResource(QStringLiteral(":/help/connecting.html"));
+        for (const char* needle : {"dialout", "udev", "ModemManager", "--port", "--simulator"}) {
+            QVERIFY2(html.contains(QLatin1String(needle)), needle);
+        }
+    }
+
+    void winHelpOpensThePageOfTheContext() {
+        CHelpWindow window;
+        window.WinHelp(kHidBaseCommand + 32774, HELP_CONTEXT);
+        QVERIFY(window.isVisible());
+        QCOMPARE(window.Browser()->source().toString(),
+                 QStringLiteral("qrc:/help/commands.html#system-info-firmware"));
+        QVERIFY(window.Browser()->toPlainText().contains(QStringLiteral("Firmware")));
+        // Any other command shows the contents, whatever the data.
+        window.WinHelp(kHidBaseCommand + 32774, HELP_FINDER);
+        QCOMPARE(window.Browser()->source().toString(), QStringLiteral("qrc:/help/index.html"));
+    }
+};
+
+QTEST_MAIN(AboutAndHelpTest)
+#include "AboutAndHelpTest.moc"

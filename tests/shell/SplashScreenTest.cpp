@@ -1,0 +1,154 @@
+// The splash: shown only when switched on, once; gone after its time-out once the event loop
+// runs, or at the first key or button press, which does not reach its widget.
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "shell/SplashScreen.h"
+
+using corvane::CSplashScreen;
+using corvane::CSplashWnd;
+
+class SplashScreenTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() {
+        m_frame = new QMainWindow;
+        m_edit = new QLineEdit(m_frame);
+        m_frame->setCentralWidget(m_edit);
+        m_shortcut = new QAction(m_frame);
+        m_shortcut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+        m_frame->addAction(m_shortcut);
+        m_frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_frame));
+        m_edit->setFocus();
+        m_screen = new CSplashScreen;
+        qApp->installEventFilter(m_screen);
+    }
+    void cleanup() {
+        delete m_screen;
+        delete m_frame;
+    }
+
+    void bitmapIsTheProjectsOwnSize() {
+        const QPixmap bitmap = CSplashWnd::LoadSplashBitmap();
+        QCOMPARE(bitmap.size(), QSize(520, 317));
+        // Drawn, not blank: corners and centre differ.
+        const QImage image = bitmap.toImage();
+        QVERIFY(image.pixel(5, 5) != image.pixel(120, 158));
+    }
+
+    void switchedOffShowsNothing() {
+        m_screen->ShowSplash(m_frame);
+        QVERIFY(m_screen->CurrentSplash() == nullptr);
+        QTest::keyClick(m_edit, Qt::Key_A);
+        QCOMPARE(m_edit->text(), QStringLiteral("a"));
+    }
+
+    void shownOnceAtItsSize() {
+        m_screen->EnableSplashScreen(true);
+        m_screen->ShowSplash(m_frame);
+        CSplashWnd* first = m_screen->CurrentSplash();
+        QVERIFY(first != nullptr);
+        QVERIFY(first->isVisible());
+        QCOMPARE(first->size(), QSize(520, 317));
+        m_screen->ShowSplash(m_frame);
+        QCOMPARE(m_screen->CurrentSplash(), first);
+    }
+
+    void goneAfterItsTimeOutOnceTheLoopRuns() {
+        m_screen->EnableSplashScreen(true);
+        m_screen->ShowSplash(m_frame);
+        QPointer<CSplashWnd> splash = m_screen->CurrentSplash();
+        QVERIFY(splash != nullptr);
+        // Without an event loop the splash stays, however long start-up takes.
+        QTest::qSleep(CSplashWnd::kTimeoutMs + 100);
+        QVERIFY(m_screen->CurrentSplash() != nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(m_screen->CurrentSplash() == nullptr, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(splash.isNull(), 5000);
+    }
+
+    void notGoneBeforeItsTimeOut() {
+        m_screen->EnableSplashScreen(true);
+        QElapsedTimer clock;
+        clock.start();
+        m_screen->ShowSplash(m_frame);
+        QTRY_VERIFY_WITH_TIMEOUT(m_screen->CurrentSplash() == nullptr, 5000);
+        QVERIFY2(clock.elapsed() >= CSplashWnd::kTimeoutMs - 10, "splash ended early");
+    }
+
+    void keyPressEndsSplashAndIsConsumed() {
+        m_screen->EnableSplashScreen(true);
+        m_screen->ShowSplash(m_frame);
+        QTest::keyClick(m_edit, Qt::Key_A);
+        QVERIFY(m_screen->CurrentSplash() == nullptr);
+        QCOMPARE(m_edit->text(), QString());
+        QTest::keyClick(m_edit, Qt::Key_B);  // the next key is the user's again
+        QCOMPARE(m_edit->text(), QStringLiteral("b"));
+    }
+
+    void shortcutKeyEndsSplashWithoutFiring() {
+        QSignalSpy fired(m_shortcut, &QAction::triggered);
+        m_frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_frame));
+        QTest::keyClick(m_edit, Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(fired.count(), 1);  // the shortcut works while no splash is up
+        m_screen->EnableSplashScreen(true);
+        m_screen->ShowSplash(m_frame);
+        QPointer<CSplashWnd> splash = m_screen->CurrentSplash();
+        QTest::keyClick(m_edit, Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(m_screen->CurrentSplash() == nullptr);
+        QCOMPARE(fired.count(), 1);
+        QTRY_VERIFY(splash.isNull());
+        m_frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_frame));
+        QTest::keyClick(m_edit, Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(fired.count(), 2);
+    }
+
+    void clickOnMainWindowEndsSplashAndDoesNothingElse() {
+        auto* button = new QPushButton(QStringLiteral("Go"), m_frame);
+        m_frame->setCentralWidget(button);
+        QSignalSpy clicked(button, &QPushButton::clicked);
+        m_screen->EnableSplashScreen(true);
+        m_screen->ShowSplash(m_frame);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(m_screen->CurrentSplash() == nullptr);
+        QCOMPARE(clicked.count(), 0);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(clicked.count(), 1);
+    }
+
+    void clickOnSplashEndsIt() {
+        m_screen->EnableSplashScreen(true);
+        m_screen->ShowSplash(m_frame);
+        CSplashWnd* splash = m_screen->CurrentSplash();
+        QTest::mouseClick(splash, Qt::RightButton);
+        QVERIFY(m_screen->CurrentSplash() == nullptr);
+    }
+
+    void neverShownAgainAfterItEnded() {
+        m_screen->EnableSplashScreen(true);
+        m_screen->ShowSplash(m_frame);
+        m_screen->HideSplash();
+        QVERIFY(m_screen->CurrentSplash() == nullptr);
+        // Events pass normally once it is gone.
+        QTest::keyClick(m_edit, Qt::Key_C);
+        QCOMPARE(m_edit->text(), QStringLiteral("c"));
+    }
+
+  private:
+    QMainWindow* m_frame = nullptr;
+    QLineEdit* m_edit = nullptr;
+    QAction* m_shortcut = nullptr;
+    CSplashScreen* m_screen = nullptr;
+};
+
+QTEST_MAIN(SplashScreenTest)
+#include "SplashScreenTest.moc"
