@@ -268,16 +268,23 @@ void CCvcconfigView::AddOutputLine(const std::string& line) {
 }
 
 bool CCvcconfigView::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && m_nCheckDepth == 0 &&
-        IsLeavingField(static_cast<QFocusEvent*>(event))) {
-        if (watched == m_ui->splittersEdit) {
-            OnKillfocusNoSplit();
-        } else if (int z = 0, c = 0;
-                   ComponentFromCtrlId(m_controls.IdOf(qobject_cast<QWidget*>(watched)), &z, &c)) {
-            OnKillfocusComponent();
-        }
+    if (event->type() != QEvent::FocusOut || m_nCheckDepth != 0 ||
+        !IsLeavingField(static_cast<QFocusEvent*>(event))) {
+        return QWidget::eventFilter(watched, event);
     }
-    return QWidget::eventFilter(watched, event);
+    const int id = m_controls.IdOf(qobject_cast<QWidget*>(watched));
+    if (id != IDC_NO_SPLIT && !ComponentFromCtrlId(id, nullptr, nullptr)) {
+        return QWidget::eventFilter(watched, event);
+    }
+    // The field finishes losing the focus first (it drops its selection then), so that a
+    // check that puts the focus back leaves it with its text selected.
+    watched->event(event);
+    if (id == IDC_NO_SPLIT) {
+        OnKillfocusNoSplit();
+    } else {
+        OnKillfocusComponent();
+    }
+    return true;
 }
 
 // --- checks --------------------------------------------------------------------------------

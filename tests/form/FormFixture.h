@@ -77,12 +77,12 @@ struct FormFixture {
     }
 };
 
-// The activity log of this test program, everything written so far.
+// The activity log of this test program, everything written so far, with plain line ends.
 inline QString LogText() {
     g_LogFile.FlushPending();
     QFile file(QString::fromStdString(g_LogFile.LogPath()));
     if (!file.open(QIODevice::ReadOnly)) return {};
-    return QString::fromLatin1(file.readAll());
+    return QString::fromLatin1(file.readAll()).replace("\r\n", "\n");
 }
 
 // Points the log at a folder of its own for the life of a test object; what is still queued

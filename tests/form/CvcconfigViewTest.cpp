@@ -1,0 +1,188 @@
+// The main form's controls, its exchange with the members and its refresh from the document.
+
+#include <QListView>
+#include <QtTest>
+
+#include "FormFixture.h"
+#include "form/OutputListModel.h"
+#include "form/UpDown.h"
+
+using namespace corvane;
+using namespace corvane::test;
+
+class CvcconfigViewTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { QVERIFY(m_log.IsValid()); }
+
+    void controlIdsNameTheGrid() {
+        // Rows of the form's grid: name edit, then components 1 to 5.
+        const int grid[9][6] = {
+            {1063, 1001, 1003, 1005, 1007, 1009}, {1064, 1011, 1013, 1015, 1017, 1019},
+            {1065, 1021, 1023, 1025, 1027, 1029}, {1066, 1031, 1033, 1035, 1037, 1039},
+            {1067, 1041, 1043, 1045, 1047, 1049}, {1068, 1051, 1053, 1055, 1057, 1059},
+            {1069, 1071, 1073, 1075, 1077, 1079}, {1070, 1081, 1083, 1085, 1087, 1089},
+            {1101, 1091, 1093, 1095, 1097, 1099}};
+        FormFixture f(0, 1);
+        for (int z = 0; z < 9; ++z) {
+            QCOMPARE(GetNameCtrlId(z), grid[z][0]);
+            QVERIFY(qobject_cast<QLineEdit*>(f.view.Control(grid[z][0])) != nullptr);
+            for (int c = 0; c < 5; ++c) {
+                const int id = grid[z][c + 1];
+                QCOMPARE(GetComponentCtrlId(z, c), id);
+                int zz = -1, cc = -1;
+                QVERIFY(ComponentFromCtrlId(id, &zz, &cc));
+                QCOMPARE(zz, z);
+                QCOMPARE(cc, c);
+                QCOMPARE(f.view.Control(id), static_cast<QWidget*>(f.Cell(z, c)));
+                auto* spin = qobject_cast<CUpDown*>(f.view.Control(id + 1));
+                QVERIFY(spin != nullptr);
+                QCOMPARE(spin->Buddy(), f.Cell(z, c));
+            }
+        }
+        QVERIFY(!ComponentFromCtrlId(1061, nullptr, nullptr));
+        QVERIFY(!ComponentFromCtrlId(1002, nullptr, nullptr));
+        for (int id : {1000, 1061, 1062, 1102, 1103, 1176, 1177, 1179}) {
+            QVERIFY2(f.view.Control(id) != nullptr, qPrintable(QString::number(id)));
+        }
+    }
+
+    void emptyCellStopsTheStoreThere() {
+        FormFixture f(1, 2);
+        f.PutZone(0, {4, 3});
+        f.view.UpdateData(true);
+        f.PutZone(0, {5});
+        f.Put(f.Cell(0, 1), "");
+        f.PutZone(1, {6});
+        QVERIFY(!f.view.UpdateData(true));
+        QCOMPARE(f.boxes.Texts(), std::vector<std::string>{"Please enter an integer."});
+        QCOMPARE(f.view.Component(0), 5);  // before the empty cell: stored
+        QCOMPARE(f.view.Component(1), 3);  // the empty cell keeps its member
+        QCOMPARE(f.view.Component(5), 0);  // after it: not reached
+        QCOMPARE(QApplication::focusWidget(), f.Cell(0, 1));
+    }
+
+    void exchangeOrder() {
+        FormFixture f(1, 2);
+        // A bad splitter count is stored, then the exchange stops before class, names, cells.
+        f.Put(f.Edit(IDC_NO_SPLIT), "0");
+        {
+            const QSignalBlocker blocker(f.ClassList());
+            f.ClassList()->setCurrentIndex(0);
+        }
+        f.Put(f.Edit(GetNameCtrlId(0)), "Bar");
+        QVERIFY(!f.view.UpdateData(true));
+        QCOMPARE(f.view.Splitters(), 0);
+        QCOMPARE(f.view.AudioClassMember(), 1);
+        QCOMPARE(f.view.ZoneNameText(0), std::string());
+        QCOMPARE(f.boxes.Texts(),
+                 std::vector<std::string>{"Please enter an integer between 1 and 17."});
+        QCOMPARE(f.Edit(IDC_NO_SPLIT)->selectedText(), QStringLiteral("0"));
+    }
+
+    void refreshShowsTheDocumentWithoutMarkingIt() {
+        FormFixture f(1, 2);
+        f.doc.SetZoneName("Lobby", 0);
+        f.doc.SetZoneName("Bar", 8);
+        f.doc.SetZoneComponent(3, 4, 7);
+        f.doc.SetSplitterCount(3);
+        f.doc.SetAudioClass(0);
+        f.doc.SetModifiedFlag(false);
+        f.view.OnUpdate();
+        QCOMPARE(f.Edit(1063)->text(), QStringLiteral("Lobby"));
+        QCOMPARE(f.Edit(1101)->text(), QStringLiteral("Bar"));
+        QCOMPARE(f.Cell(3, 4)->text(), QStringLiteral("7"));
+        QCOMPARE(f.Edit(IDC_NO_SPLIT)->text(), QStringLiteral("3"));
+        QCOMPARE(f.ClassList()->currentIndex(), 0);
+        QVERIFY(!f.doc.IsModified());
+        QCOMPARE(f.ClassList()->count(), 2);  // filled once only
+        f.view.OnInitialUpdate();
+        QCOMPARE(f.ClassList()->count(), 2);
+        QCOMPARE(f.ClassList()->itemText(1), QStringLiteral("CLASS_B"));
+        QVERIFY(!f.doc.IsModified());
+        f.doc.SetAudioClass(4);
+        f.view.OnUpdate();
+        QCOMPARE(f.ClassList()->currentIndex(), -1);
+    }
+
+    void refreshWithoutCurrentDocumentLeavesTheForm() {
+        FormFixture f(1, 2);
+        f.app.SetCurrentDoc(nullptr);
+        f.doc.SetZoneName("Lobby", 0);
+        f.view.OnUpdate();
+        QCOMPARE(f.Edit(1063)->text(), QString());
+    }
+
+    void userEditsMarkTheDocument_data() {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<int>("lastZone");
+        QTest::addColumn<int>("lastComponent");
+        QTest::newRow("cell 1037") << 1037 << 94 << 4;
+        QTest::newRow("cell 1099") << 1099 << 99 << 5;
+        QTest::newRow("name 1101") << 1101 << 91 << 1;
+        QTest::newRow("splitters") << int(IDC_NO_SPLIT) << 91 << 1;
+    }
+    void userEditsMarkTheDocument() {
+        QFETCH(int, id);
+        QFETCH(int, lastZone);
+        QFETCH(int, lastComponent);
+        FormFixture f(1, 2);
+        QVERIFY(!f.doc.IsModified());
+        f.Type(f.Edit(id), "3");
+        QVERIFY(f.doc.IsModified());
+        QCOMPARE(g_nLastZone, lastZone);
+        QCOMPARE(g_nLastComponent, lastComponent);
+    }
+
+    void upDownRanges() {
+        FormFixture f(0, 2);
+        auto* spin = qobject_cast<CUpDown*>(f.view.Control(1038));
+        QCOMPARE(spin->Upper(), 72);
+        f.Put(f.Edit(IDC_NO_SPLIT), "5");
+        f.view.UpdateData(true);
+        QCOMPARE(spin->Upper(), 72);  // only a refresh changes it
+        auto* splitSpin = qobject_cast<CUpDown*>(f.view.Control(IDC_NO_SPLIT_SPIN));
+        QCOMPARE(splitSpin->Lower(), 0);
+        QCOMPARE(splitSpin->Upper(), 17);
+        // A step is the user's edit: it marks the document and names the last cell.
+        f.Put(f.Cell(3, 3), "72");
+        spin->Step(1);
+        QCOMPARE(f.Cell(3, 3)->text(), QStringLiteral("72"));
+        spin->Step(-1);
+        QCOMPARE(f.Cell(3, 3)->text(), QStringLiteral("71"));
+        QVERIFY(f.doc.IsModified());
+        QCOMPARE(g_nLastZone, 94);
+        QTest::keyClick(f.Cell(3, 3), Qt::Key_Up);
+        QCOMPARE(f.Cell(3, 3)->text(), QStringLiteral("72"));
+    }
+
+    void outputLinesArriveInOrderAndAreLoggedLiterally() {
+        FormFixture f(0, 1);
+        auto* list = qobject_cast<QListView*>(f.view.Control(IDC_OUTPUT_LIST));
+        const std::string odd = "Splitter 3: 100%d done %s";
+        for (int i = 0; i < 50; ++i) f.view.AddOutputLine("line " + std::to_string(i));
+        f.view.AddOutputLine(odd);
+        f.view.AddOutputLine("");
+        QCOMPARE(f.view.OutputList().rowCount(), 52);
+        QCOMPARE(f.view.OutputList().Line(50), QString::fromStdString(odd));
+        QCOMPARE(f.view.OutputList().Line(51), QString());
+        QVERIFY(!list->selectionModel()->hasSelection());
+        QCOMPARE(list->indexAt(QPoint(2, 2)).row(), 0);  // not scrolled to the new lines
+        const QString log = LogText();
+        QVERIFY(log.contains(QString::fromStdString(" : " + odd + "\n")));
+        QVERIFY(log.contains(" : line 49\n"));
+
+        f.view.OnClearOutput();
+        QCOMPARE(f.view.OutputList().rowCount(), 0);
+        f.view.AddOutputLine("after clear");
+        QCOMPARE(f.view.OutputList().Line(0), QStringLiteral("after clear"));
+        QVERIFY(LogText().contains(" : line 0\n"));
+    }
+
+  private:
+    TestLog m_log;
+};
+
+QTEST_MAIN(CvcconfigViewTest)
+#include "CvcconfigViewTest.moc"
