@@ -125,6 +125,10 @@ TEST_F(TtyD2xxTest, LineSettingsMapToTermios) {
     EXPECT_EQ(SlaveSettings().c_cflag & CRTSCTS, 0u);
     EXPECT_EQ(SlaveSettings().c_iflag & (IXON | IXOFF), 0u);
 
+    // A pseudo-terminal has no modem lines: the device call fails as a driver would say.
+    EXPECT_EQ(device.FT_SetDtr(handle), FT_IO_ERROR);
+    EXPECT_EQ(device.FT_ClrDtr(handle), FT_IO_ERROR);
+
     std::uint32_t size = 0;
     EXPECT_EQ(device.FT_EE_UASize(handle, &size), FT_NOT_SUPPORTED);
     EXPECT_EQ(size, 0u);
@@ -186,6 +190,8 @@ TEST_F(TtyD2xxTest, HandlesAreRefusedOnceClosed) {
     EXPECT_EQ(device.FT_Write(handle, &byte, 1, &count), FT_INVALID_HANDLE);
     EXPECT_EQ(device.FT_Write(nullptr, &byte, 1, &count), FT_INVALID_HANDLE);
     EXPECT_EQ(device.FT_GetStatus(handle, &rx, nullptr, nullptr), FT_INVALID_HANDLE);
+    EXPECT_EQ(device.FT_SetBaudRate(handle, 19200), FT_INVALID_HANDLE);
+    EXPECT_EQ(device.FT_SetDtr(handle), FT_INVALID_HANDLE);
     EXPECT_EQ(device.FT_Close(handle), FT_INVALID_HANDLE);
 
     // A new open never gets the old handle back, so a stale one cannot reach the new port.
