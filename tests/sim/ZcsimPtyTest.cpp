@@ -1,0 +1,190 @@
+// End to end over a real pseudo-terminal: the built corvane-zcsim on one side, the tty device
+// backend and the controller link on the other, as the programs use them.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "link/ControllerLink.h"
+#include "link/FrameCodec.h"
+#include "platform/TtyD2xx.h"
+#include "support/ChildProcess.h"
+#include "support/RecordingMessageBox.h"
+#include "support/RecordingPoster.h"
+
+namespace corvane::test {
+namespace {
+
+using namespace std::chrono_literals;
+using Bytes = std::vector<std::uint8_t>;
+
+const Bytes kFirmwareQuery = {0x00, 0xFD, 6, 1};
+const Bytes kFirmwareReply = {0x00, 0xFD, 6, 1, 0, 0, 2, 7, 1, 1, 4, 2, 1, 4};
+const Bytes kStatusQuery = {0x00, 0xFD, 6, 3};
+
+std::string Hex(const Bytes& bytes) {
+    static const char* kDigits = "0123456789abcdef";
+    std::string text;
+    for (std::uint8_t b : bytes) {
+        text += kDigits[b >> 4];
+        text += kDigits[b & 0xF];
+    }
+    return text;
+}
+
+class ZcsimOverPty : public testing::Test {
+  protected:
+    void TearDown() override {
+        StopLink();
+        if (m_sim.Pid() > 0) {
+            EXPECT_EQ(m_sim.Terminate(), 0);
+        }
+    }
+
+    std::string StartSim(std::vector<std::string> args) {
+        args.push_back("--trace");
+        EXPECT_TRUE(m_sim.Start(CORVANE_ZCSIM_PATH, args));
+        const auto path = m_sim.ReadOutLine(5s);
+        EXPECT_TRUE(path.has_value()) << "corvane-zcsim printed no terminal path";
+        return path.value_or("");
+    }
+
+    void StartLink(const std::string& port) {
+        m_device = std::make_unique<CTtyD2xx>(port);
+        m_link = std::make_unique<CControllerLink>(*m_device, m_poster, m_boxes);
+        ASSERT_TRUE(m_link->Start(50));
+        ASSERT_TRUE(m_poster.WaitFor(WM_CONTROLLER_CONNECTED, 5s)) << m_link->OpenProblem();
+        m_link->SetControllerDetected(1);
+    }
+
+    void StopLink() {
+        if (!m_link) return;
+        m_link->RequestStop();
+        EXPECT_TRUE(m_link->WaitStopped(5s));
+        m_link.reset();
+    }
+
+    void Send(const Bytes& payload) { ASSERT_GT(m_link->Send(payload.data(), payload.size()), 0u); }
+
+    // The next queued payload, or nothing by the deadline.
+    std::optional<Bytes> NextPayload(std::chrono::milliseconds timeout) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (InboundItem item = m_link->Dequeue()) {
+                return Bytes(item.get() + 1, item.get() + 1 + item[0]);
+            }
+            std::this_thread::sleep_for(5ms);
+        }
+        return std::nullopt;
+    }
+
+    ChildProcess m_sim;
+    RecordingPoster m_poster;
+    RecordingMessageBox m_boxes;
+    std::unique_ptr<CTtyD2xx> m_device;
+    std::unique_ptr<CControllerLink> m_link;
+};
+
+TEST_F(ZcsimOverPty, RequestAndReplyWithTheHeaderByteEchoed) {
+    StartLink(StartSim({}));
+    Send(kFirmwareQuery);
+    EXPECT_EQ(NextPayload(5s), kFirmwareReply);
+    ASSERT_TRUE(m_sim.WaitErrLine("rx header=00 wire=11 payload=00fd0601", 5s));
+    // The reply came with header byte 01; the next request carries it.
+    Send(kStatusQuery);
+    EXPECT_TRUE(NextPayload(5s).has_value());
+    EXPECT_TRUE(m_sim.WaitErrLine("rx header=01 wire=10 payload=00fd0603", 5s))
+        << testing::PrintToString(m_sim.ErrLines());
+}
+
+TEST_F(ZcsimOverPty, FramingFaultsStillDeliverTheReply) {
+    struct Row {
+        const char* name;
+        std::vector<std::string> args;
+        std::size_t replies;
+    };
+    const std::vector<Row> rows = {
+        // Pieces further apart than the link's period: read in separate ticks.
+        {"split reads", {"--split", "3", "--split-gap", "120"}, 1},
+        {"esc stx inside", {"--esc-stx"}, 1},
+        {"garbage between frames", {"--garbage"}, 1},
+        {"two frames in one write", {"--two-frames"}, 2},
+        {"all together", {"--split", "5", "--split-gap", "70", "--garbage", "--esc-stx"}, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        StartLink(StartSim(row.args));
+        Send(kFirmwareQuery);
+        EXPECT_EQ(NextPayload(5s), kFirmwareReply);
+        if (row.replies == 2) {
+            const auto second = NextPayload(5s);
+            ASSERT_TRUE(second.has_value());
+            EXPECT_EQ((*second)[2], 7);  // the diagnostic text frame
+        }
+        EXPECT_FALSE(NextPayload(300ms).has_value());
+        StopLink();
+        EXPECT_EQ(m_sim.Terminate(), 0);
+        m_poster.Clear();
+    }
+}
+
+TEST_F(ZcsimOverPty, BadCrcReplyIsDroppedAndTheNextIsDelivered) {
+    StartLink(StartSim({"--bad-crc", "1"}));
+    Send(kFirmwareQuery);
+    ASSERT_TRUE(m_sim.WaitErrLine("tx header=01", 5s));
+    EXPECT_FALSE(NextPayload(500ms).has_value());
+    EXPECT_EQ(m_poster.Count(WM_USER), 0u);
+    Send(kFirmwareQuery);
+    EXPECT_EQ(NextPayload(5s), kFirmwareReply);
+}
+
+TEST_F(ZcsimOverPty, LongestEscapedPayloadArrivesIntact) {
+    StartLink(StartSim({}));
+    const Bytes payload(185, 0x1B);
+    Send(payload);
+    // ESC STX, header 00, length 185, 370 doubled bytes, and the CRC (doubled if 0x1B).
+    const std::uint16_t crc = CFrameCodec::Crc16(payload.data(), 185);
+    const std::size_t wire =
+        2 + 1 + 1 + 370 + ((crc >> 8) == 0x1B ? 2 : 1) + ((crc & 0xFF) == 0x1B ? 2 : 1);
+    EXPECT_TRUE(m_sim.WaitErrLine(
+        "rx header=00 wire=" + std::to_string(wire) + " payload=" + Hex(payload), 5s));
+}
+
+TEST_F(ZcsimOverPty, UnplugMidFrameAndReconnectThroughTheLink) {
+    const std::string link = (std::filesystem::temp_directory_path() /
+                              ("corvane-zcsim-" + std::to_string(::getpid()) + ".tty"))
+                                 .string();
+    const std::string first = StartSim({"--link", link, "--unplug-after-bytes", "12",
+                                        "--unplug-linger", "300", "--come-back-after", "1"});
+    ASSERT_EQ(std::filesystem::read_symlink(link).string(), first);
+    StartLink(link);
+    Send(kFirmwareQuery);  // its reply is cut after 12 of 20 bytes, then the line goes
+    ASSERT_TRUE(m_poster.WaitFor(WM_CONTROLLER_DISCONNECTED, 5s));
+    m_link->SetControllerDetected(0);
+    EXPECT_FALSE(NextPayload(10ms).has_value());
+
+    const auto second = m_sim.ReadOutLine(5s);
+    ASSERT_TRUE(second.has_value());
+    ASSERT_TRUE(m_poster.WaitFor(WM_CONTROLLER_CONNECTED, 5s, 2));
+    m_link->SetControllerDetected(1);
+    EXPECT_EQ(std::filesystem::read_symlink(link).string(), *second);
+
+    // The receiver may still be inside the cut frame, which swallows the start of the next
+    // reply; a repeated request gets through.
+    std::optional<Bytes> reply;
+    for (int attempt = 0; attempt < 3 && !reply; ++attempt) {
+        Send(kFirmwareQuery);
+        reply = NextPayload(2s);
+    }
+    EXPECT_EQ(reply, kFirmwareReply);
+    EXPECT_EQ(m_poster.Count(WM_CONTROLLER_DISCONNECTED), 1u);
+
+    StopLink();
+    EXPECT_EQ(m_sim.Terminate(), 0);
+    EXPECT_FALSE(std::filesystem::is_symlink(link));  // removed on a clean end
+}
+
+}  // namespace
+}  // namespace corvane::test
