@@ -235,14 +235,32 @@ class CParser {
     std::string m_error;
 };
 
+// Appends whole groups: byte-by-byte push_back through uint8_t aliases the vector's own
+// pointers and makes writing several times slower.
 void PutU16(std::vector<std::uint8_t>& out, std::uint16_t value) {
-    out.push_back(static_cast<std::uint8_t>(value & 0xFF));
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
+    const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(value & 0xFF),
+                                   static_cast<std::uint8_t>(value >> 8)};
+    out.insert(out.end(), bytes, bytes + 2);
 }
 
 void PutU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) {
-        out.push_back(static_cast<std::uint8_t>((value >> shift) & 0xFF));
+    const std::uint8_t bytes[4] = {
+        static_cast<std::uint8_t>(value & 0xFF), static_cast<std::uint8_t>((value >> 8) & 0xFF),
+        static_cast<std::uint8_t>((value >> 16) & 0xFF), static_cast<std::uint8_t>(value >> 24)};
+    out.insert(out.end(), bytes, bytes + 4);
+}
+
+void PutInts(std::vector<std::uint8_t>& out, const std::vector<std::int32_t>& values) {
+    const std::size_t at = out.size();
+    out.resize(at + 4 * values.size());
+    std::uint8_t* p = out.data() + at;
+    for (std::int32_t value : values) {
+        const auto v = static_cast<std::uint32_t>(value);
+        p[0] = static_cast<std::uint8_t>(v & 0xFF);
+        p[1] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
+        p[2] = static_cast<std::uint8_t>((v >> 16) & 0xFF);
+        p[3] = static_cast<std::uint8_t>(v >> 24);
+        p += 4;
     }
 }
 
@@ -317,7 +335,7 @@ std::vector<std::uint8_t> SerializeSetup(const CSetup& setup, const SetupFileLay
     out.reserve(512 + lay.trailing.size());
 
     PutCount(out, setup.backgroundMusic.size(), lay.longCounts[kCountBackgroundMusicField]);
-    for (std::int32_t flag : setup.backgroundMusic) PutU32(out, static_cast<std::uint32_t>(flag));
+    PutInts(out, setup.backgroundMusic);
 
     PutCount(out, setup.zoneNames.size(), lay.longCounts[kCountZoneNamesField]);
     for (std::size_t i = 0; i < setup.zoneNames.size(); ++i) {
@@ -327,7 +345,7 @@ std::vector<std::uint8_t> SerializeSetup(const CSetup& setup, const SetupFileLay
     }
 
     PutCount(out, setup.settings.size(), lay.longCounts[kCountSettingsField]);
-    for (std::int32_t value : setup.settings) PutU32(out, static_cast<std::uint32_t>(value));
+    PutInts(out, setup.settings);
 
     for (int z = 0; z < kLogicalZones; ++z) {
         PutCount(out, kComponentsPerZone, lay.longCounts[kCountFirstComponentsField + z]);
