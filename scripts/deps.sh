@@ -6,6 +6,7 @@ corvane_packages=(
     libcli11-dev nlohmann-json3-dev libudev-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang
+    appstream desktop-file-utils libxml2-utils
 )
 
 corvane_install_missing() {
