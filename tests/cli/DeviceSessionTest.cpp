@@ -1,0 +1,73 @@
+// The device session over the in-process simulated controller: connecting, a request and its
+// reply, the reason when nothing connects, and a disconnect noticed while waiting.
+
+#include <gtest/gtest.h>
+
+#include "cli/DeviceSession.h"
+#include "sim/SimulatedD2xx.h"
+
+namespace corvane::cli {
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::uint8_t kFirmwareQuery[] = {0x00, 0xFD, 6, 1};
+
+struct SessionWithDevice {
+    explicit SessionWithDevice(double waitSeconds) {
+        DeviceOptions options;
+        options.waitSeconds = waitSeconds;
+        auto owned = std::make_unique<CSimulatedD2xx>();
+        device = owned.get();
+        session = std::make_unique<CDeviceSession>(options, std::move(owned));
+    }
+    CSimulatedD2xx* device = nullptr;
+    std::unique_ptr<CDeviceSession> session;
+};
+
+TEST(DeviceSession, ConnectsThenDeliversTheReply) {
+    SessionWithDevice s(5);
+    EXPECT_EQ(s.session->Wait(), 5000ms);
+    std::string reason;
+    ASSERT_TRUE(s.session->WaitConnected(reason)) << reason;
+    EXPECT_TRUE(s.session->IsConnected());
+    ASSERT_GT(s.session->Send(kFirmwareQuery, sizeof kFirmwareQuery), 0u);
+    InboundItem item = s.session->NextItem(5s);
+    ASSERT_TRUE(item);
+    ASSERT_EQ(item[0], 14);
+    EXPECT_EQ(item[4], 1);
+    EXPECT_FALSE(s.session->NextItem(200ms));
+    s.session->Stop();
+    s.session->Stop();  // twice is harmless
+}
+
+TEST(DeviceSession, NothingConnectsWithinTheWait) {
+    SessionWithDevice s(0.3);
+    s.device->Unplug();
+    std::string reason;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(s.session->WaitConnected(reason));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms);
+    EXPECT_NE(reason.find("unplugged"), std::string::npos) << reason;
+    EXPECT_FALSE(s.session->IsConnected());
+}
+
+TEST(DeviceSession, DisconnectIsNoticedWhileWaitingForItems) {
+    SessionWithDevice s(5);
+    std::string reason;
+    ASSERT_TRUE(s.session->WaitConnected(reason)) << reason;
+    s.device->Unplug();
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (s.session->IsConnected() && std::chrono::steady_clock::now() < deadline) {
+        EXPECT_FALSE(s.session->NextItem(50ms));
+    }
+    EXPECT_FALSE(s.session->IsConnected());
+    // Plugged back in: connected again within the wait.
+    s.device->Plug();
+    ASSERT_TRUE(s.session->WaitConnected(reason)) << reason;
+    ASSERT_GT(s.session->Send(kFirmwareQuery, sizeof kFirmwareQuery), 0u);
+    EXPECT_TRUE(s.session->NextItem(5s));
+}
+
+}  // namespace
+}  // namespace corvane::cli
