@@ -1,9 +1,146 @@
+// The command-line side of the device commands: options, help texts and exit status.
 #include <CLI/CLI.hpp>
+#include <csignal>
+#include <memory>
 
 #include "cli/Commands.h"
+#include "cli/DeviceRunners.h"
+#include "cli/DeviceSession.h"
 
 namespace corvane::cli {
 
-void RegisterDeviceCommands(CLI::App& /*app*/, CliContext& /*context*/) {}
+namespace {
+
+// Set by SIGINT/SIGTERM while monitor runs; a signal handler can only reach a static.
+volatile std::sig_atomic_t g_bInterrupted = 0;
+
+extern "C" void OnInterrupt(int) {
+    g_bInterrupted = 1;
+}
+
+struct DeviceCommand {
+    DeviceOptions device;
+    bool yes = false;
+};
+
+CLI::App* AddCommand(CLI::App& app, const std::string& name, const std::string& description,
+                     DeviceCommand& command) {
+    CLI::App* sub = app.add_subcommand(name, description);
+    AddDeviceOptions(*sub, command.device);
+    sub->footer(
+        "Waits for the Zone Controller first. Result lines go to standard output; messages go "
+        "to standard error as error:, warning: or info:. Exit status 0 when the controller "
+        "answered as hoped, 1 when it refused, did not answer or was not found, 2 for usage "
+        "errors.");
+    return sub;
+}
+
+// Runs one command on a fresh session, answering prompts yes only when asked to.
+template <typename Run>
+void RunOnSession(CliContext& context, const DeviceCommand& command, Run run) {
+    CDeviceSession session(command.device);
+    session.MessageBox().SetAssumeYes(command.yes);
+    context.exitCode = run(session);
+}
+
+}  // namespace
+
+void RegisterDeviceCommands(CLI::App& app, CliContext& context) {
+    // The options must outlive parsing: the callbacks run after it.
+    auto state = std::make_shared<DeviceCommand>();
+    auto file = std::make_shared<std::string>();
+    auto get = std::make_shared<GetOptions>();
+    auto trace = std::make_shared<TraceOptions>();
+    auto traceName = std::make_shared<std::string>();
+    auto traceState = std::make_shared<std::string>();
+
+    CLI::App* send = AddCommand(app, "send",
+                                "Send Configuration: program the setup in FILE.cvc into the Zone "
+                                "Controller (repeated zone ids within a logical zone are reset, "
+                                "with a warning)",
+                                *state);
+    send->add_option("FILE", *file, "Setup file (.cvc)")->required();
+    send->callback([&context, state, file] {
+        RunOnSession(context, *state, [&](CDeviceSession& s) { return RunSend(s, *file); });
+    });
+
+    CLI::App* getCmd = AddCommand(app, "get",
+                                  "Get Configuration: read the controller's configuration into "
+                                  "the setup of --base (or a new setup) and write it to OUT",
+                                  *state);
+    getCmd->add_option("-o,--output", get->out, "Setup file to write (.cvc)")
+        ->required()
+        ->type_name("OUT");
+    getCmd->add_option("--base", get->base, "Setup the configuration is applied to")
+        ->type_name("FILE")
+        ->check(CLI::ExistingFile);
+    getCmd->add_flag("--yes", state->yes,
+                     "Answer Yes to the questions about doubtful data (without it they are "
+                     "answered No unless standard input is a terminal)");
+    getCmd->add_flag("--force", get->force, "Overwrite OUT when it exists");
+    getCmd->callback([&context, state, get] {
+        RunOnSession(context, *state, [&](CDeviceSession& s) { return RunGet(s, *get); });
+    });
+
+    const struct {
+        const char* name;
+        const char* description;
+        InfoQuery query;
+    } infos[] = {
+        {"firmware", "Firmware versions of the Zone Controller and its splitters",
+         InfoQuery::kFirmware},
+        {"status", "Status of every splitter", InfoQuery::kStatus},
+        {"serials", "Serial numbers of the splitters", InfoQuery::kSerials},
+    };
+    for (const auto& info : infos) {
+        CLI::App* sub = AddCommand(app, info.name, info.description, *state);
+        const InfoQuery query = info.query;
+        sub->callback([&context, state, query] {
+            RunOnSession(context, *state, [&](CDeviceSession& s) { return RunInfo(s, query); });
+        });
+    }
+
+    CLI::App* traceCmd = AddCommand(app, "trace",
+                                    "Switch a diagnostic trace on or off and print the "
+                                    "diagnostic messages that come back within the wait",
+                                    *state);
+    traceCmd
+        ->add_option("NAME", *traceName,
+                     "Trace label or code name: RS485 COM1, RS485 COM2, LED, Audio, App Level 1, "
+                     "App Level 2, USB, DTMF (or DBG_CODE_COM1 ... DBG_CODE_DTMF)")
+        ->required()
+        ->check(CLI::Validator(
+            [](std::string& name) {
+                return TraceBitFromArgument(name) < 0 ? "unknown trace: " + name : std::string();
+            },
+            "TRACE"));
+    traceCmd->add_option("STATE", *traceState, "on or off")
+        ->required()
+        ->check(CLI::IsMember({"on", "off"}, CLI::ignore_case));
+    traceCmd->add_option("--file", trace->file, "Setup file in which to record the new state")
+        ->type_name("FILE.cvc")
+        ->check(CLI::ExistingFile);
+    traceCmd->callback([&context, state, trace, traceName, traceState] {
+        trace->bit = TraceBitFromArgument(*traceName);
+        trace->on = CLI::detail::to_lower(*traceState) == "on";
+        RunOnSession(context, *state, [&](CDeviceSession& s) { return RunTrace(s, *trace); });
+    });
+
+    CLI::App* monitor =
+        AddCommand(app, "monitor",
+                   "Print every inbound line (diagnostic messages, other replies) until "
+                   "interrupted",
+                   *state);
+    monitor->callback([&context, state] {
+        g_bInterrupted = 0;
+        std::signal(SIGINT, OnInterrupt);
+        std::signal(SIGTERM, OnInterrupt);
+        RunOnSession(context, *state, [](CDeviceSession& s) {
+            return RunMonitor(s, [] { return g_bInterrupted != 0; });
+        });
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
+    });
+}
 
 }  // namespace corvane::cli

@@ -1,0 +1,132 @@
+// corvane send and corvane get.
+#include <filesystem>
+#include <system_error>
+
+#include "cli/CommandServices.h"
+#include "cli/DeviceRunners.h"
+#include "cli/DeviceSession.h"
+#include "cli/SendValues.h"
+#include "document/CvcconfigDoc.h"
+#include "document/SetupFile.h"
+#include "protocol/MessageCodes.h"
+#include "protocol/Requests.h"
+
+namespace corvane::cli {
+
+namespace {
+
+std::string Seconds(std::chrono::milliseconds wait) {
+    const double seconds = static_cast<double>(wait.count()) / 1000.0;
+    std::string text = std::to_string(seconds);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text + " s";
+}
+
+std::string NoReply(CDeviceSession& session) {
+    return "no reply from the Zone Controller within " + Seconds(session.Wait());
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code error;
+    if (std::filesystem::equivalent(a, b, error)) return true;
+    return std::filesystem::weakly_canonical(a, error) ==
+           std::filesystem::weakly_canonical(b, error);
+}
+
+// Counts the document's refreshes: ApplyConfigResp ends with one.
+class AppliedView : public IDocumentView {
+  public:
+    void OnUpdate() override { ++updates; }
+    int updates = 0;
+};
+
+}  // namespace
+
+int RunSend(CDeviceSession& session, const std::string& file) {
+    CCommandServices services(session);
+    CCvcconfigDoc doc;
+    CSetup setup;
+    std::string error;
+    if (!ReadSetupFile(file, setup, error)) {
+        services.Error(error);
+        return 1;
+    }
+    doc.ReplaceSetup(setup);
+    doc.SetPathName(file);
+    services.App().SetCurrentDoc(&doc);
+    if (!services.Connect()) return 1;
+
+    // As the form sends it: the count first, then the values after its duplicate check.
+    const int activeZoneCount = services.App().GetActiveZoneCount();
+    const ConfigCommandValues values =
+        ConfigValuesForSetup(doc, activeZoneCount, session.MessageBox());
+    if (!services.Send(BuildConfigCommand(values))) return 1;
+
+    std::vector<std::uint8_t> reply;
+    const auto isResult = [](const std::vector<std::uint8_t>& p) {
+        return IsReplyOfType(p, MSG_TYPE_CMD);
+    };
+    const int shownBefore = services.Shown();
+    if (!services.DispatchUntil(isResult, session.Wait(), &reply)) {
+        services.Error(NoReply(session));
+        return 1;
+    }
+    const int status = ReplyStatus(reply);
+    if (status == ZC_OK) return 0;
+    if (services.Shown() == shownBefore) {
+        // The handler passes these statuses over; the script still needs a reason.
+        services.Error("the Zone Controller answered the configuration with status " +
+                       (status < 0 ? std::string("(none)") : GetStatusCodeName(status)));
+    }
+    return 1;
+}
+
+int RunGet(CDeviceSession& session, const GetOptions& options) {
+    CCommandServices services(session);
+    std::error_code fsError;
+    const bool outIsBase = !options.base.empty() && SameFile(options.out, options.base);
+    if (std::filesystem::exists(options.out, fsError) && !outIsBase && !options.force) {
+        services.Error(options.out + " exists; use --force to overwrite it");
+        return 1;
+    }
+
+    CCvcconfigDoc doc;
+    SetupFileLayout layout;
+    std::string error;
+    if (!options.base.empty()) {
+        CSetup setup;
+        if (!ReadSetupFile(options.base, setup, error, &layout)) {
+            services.Error(error);
+            return 1;
+        }
+        doc.ReplaceSetup(setup);
+    }
+    doc.SetPathName(options.out);
+    doc.SetModifiedFlag(false);
+    AppliedView view;
+    doc.AddView(&view);
+    services.App().SetCurrentDoc(&doc);
+
+    int result = 1;
+    if (services.Connect() && services.Send(BuildConfigQuery())) {
+        const auto isConfig = [](const std::vector<std::uint8_t>& p) {
+            return IsQueryReply(p, QRY_CODE_CFG);
+        };
+        if (!services.DispatchUntil(isConfig, session.Wait())) {
+            services.Error(NoReply(session));
+        } else if (view.updates == 0) {
+            services.Error("the configuration was not applied; " + options.out +
+                           " was not written");
+        } else if (!WriteSetupFile(options.out, doc.Setup(), error, &layout)) {
+            services.Error(error);
+        } else {
+            services.Info("configuration written to " + options.out);
+            result = 0;
+        }
+    }
+    doc.RemoveView(&view);
+    return result;
+}
+
+}  // namespace corvane::cli

@@ -1,0 +1,42 @@
+#pragma once
+// The corvane device commands, apart from their command-line parsing, so tests can run them
+// on a session of their choosing. Each returns the exit status: 0 when the controller
+// answered as hoped, 1 when it refused, did not answer within the wait, was not found, or a
+// file could not be read or written.
+
+#include <functional>
+#include <string>
+
+namespace corvane::cli {
+
+class CDeviceSession;
+
+// send FILE.cvc
+int RunSend(CDeviceSession& session, const std::string& file);
+
+struct GetOptions {
+    std::string out;
+    std::string base;  // empty: a new setup
+    bool force = false;
+};
+// get -o OUT.cvc [--base FILE.cvc] [--force]; --yes is the session's box service's.
+int RunGet(CDeviceSession& session, const GetOptions& options);
+
+enum class InfoQuery { kFirmware, kStatus, kSerials };
+// firmware, status, serials
+int RunInfo(CDeviceSession& session, InfoQuery query);
+
+struct TraceOptions {
+    int bit = -1;  // trace flag bit 0..7
+    bool on = false;
+    std::string file;  // empty: no setup file to record the state in
+};
+// trace NAME on|off [--file FILE.cvc]
+int RunTrace(CDeviceSession& session, const TraceOptions& options);
+// The bit of a trace named by its label or code name, any letter case; -1 when none.
+int TraceBitFromArgument(const std::string& name);
+
+// monitor: every inbound item until stop() says so (the command: until interrupted).
+int RunMonitor(CDeviceSession& session, const std::function<bool()>& stop);
+
+}  // namespace corvane::cli
