@@ -1,11 +1,26 @@
 #include "shell/DialogCommands.h"
 
+#include <QFileInfo>
+
 #include "dialogs/CommPropertyPage.h"
 #include "dialogs/MyPropertySheet.h"
 #include "dialogs/SinglePageSheet.h"
+#include "document/CvcconfigDoc.h"
+#include "document/DocumentLifecycle.h"
+#include "document/RecentFiles.h"
 #include "log/LogFile.h"
 
 namespace corvane {
+
+PathNameSetter RenameThroughLifecycle(CDocumentLifecycle& lifecycle) {
+    return [&lifecycle](CCvcconfigDoc& doc, const std::string& path) {
+        const QString absolute = QFileInfo(QString::fromLocal8Bit(path)).absoluteFilePath();
+        doc.SetPathName(absolute.toLocal8Bit().toStdString());
+        lifecycle.RecentFiles().Add(absolute);
+        emit lifecycle.recentFilesChanged();
+        lifecycle.UpdateTitle();
+    };
+}
 
 CDialogCommands::CDialogCommands(CAppServices& services, CLogFile& log, QWidget* parent)
     : m_services(services), m_log(log), m_pParent(parent) {}

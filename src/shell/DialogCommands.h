@@ -10,7 +10,12 @@ class QWidget;
 namespace corvane {
 
 class CAppServices;
+class CDocumentLifecycle;
 class CLogFile;
+
+// Names the document as the desktop program does: the full path (a relative name is taken
+// from the current folder), entered in the recent-file list, shown in the window title.
+PathNameSetter RenameThroughLifecycle(CDocumentLifecycle& lifecycle);
 
 class CDialogCommands {
   public:

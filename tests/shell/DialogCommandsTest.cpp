@@ -1,9 +1,12 @@
 // The commands that open the setup dialogs: which dialog each opens, what each logs, and
 // that File > New works on the open document through the wizard.
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWizard>
 #include <functional>
@@ -13,6 +16,9 @@
 #include "dialogs/CommPropertyPage.h"
 #include "dialogs/MyPropertySheet.h"
 #include "dialogs/SinglePageSheet.h"
+#include "document/DocumentLifecycle.h"
+#include "document/FileDialogs.h"
+#include "document/RecentFiles.h"
 #include "shell/DialogCommands.h"
 
 using namespace corvane;
@@ -37,6 +43,12 @@ class ScriptedCommands : public CDialogCommands {
 };
 
 // "<path>/<file>, line <n>: (next)" for the given source file.
+class NoFileDialogs : public IFileDialogs {
+  public:
+    QString GetOpenFileName(QWidget*) override { return {}; }
+    QString GetSaveFileName(QWidget*, const QString&) override { return {}; }
+};
+
 bool IsLocationLine(const std::string& line, const QString& file) {
     const QRegularExpression location("^(.*/)?" + QRegularExpression::escape(file) +
                                       ", line [0-9]+: \\(next\\)$");
@@ -146,6 +158,51 @@ class DialogCommandsTest : public QObject {
         QCOMPARE(named, std::vector<std::string>{"/srv/setups/site2.cvc"});
         QCOMPARE(m_env->doc.GetAudioClass(), 1);
         QCOMPARE(LoggedNames(), std::vector<std::string>{"OnFileNew"});
+    }
+
+    void theWizardRenamesThroughTheLifecycle_data() {
+        QTest::addColumn<QString>("startPath");  // relative to the temporary folder
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("in the setup's folder") << "setups/site1.cvc"
+                                               << "site2"
+                                               << "setups/site2.cvc";
+        QTest::newRow("untitled, current folder") << ""
+                                                  << "hall"
+                                                  << "hall.cvc";
+    }
+    void theWizardRenamesThroughTheLifecycle() {
+        QFETCH(QString, startPath);
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("setups"));
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        NoFileDialogs dialogs;
+        CRecentFiles recent(dir.filePath("recent.ini"));
+        QWidget window;
+        CDocumentLifecycle lifecycle(m_env->doc, m_env->services, dialogs, recent, &window);
+        m_env->Prepare(1, 2, startPath.isEmpty() ? "" : dir.filePath(startPath).toStdString());
+        int listChanges = 0;
+        connect(&lifecycle, &CDocumentLifecycle::recentFilesChanged, this, [&] { ++listChanges; });
+        m_commands->SetPathNameSetter(RenameThroughLifecycle(lifecycle));
+        m_commands->script = [&](QDialog& dialog) {
+            auto* wizard = qobject_cast<CMyPropertySheet*>(&dialog);
+            qobject_cast<QLineEdit*>(wizard->NameSetupPage().Control(IDC_SETUP_NAME))
+                ->setText(typed);
+            Click(wizard->button(QWizard::NextButton));
+            Click(wizard->button(QWizard::NextButton));
+            Click(wizard->button(QWizard::FinishButton));
+        };
+        m_commands->OnFileNew();
+        QDir::setCurrent(previous);
+        const QString full = QFileInfo(dir.filePath(expected)).absoluteFilePath();
+        QCOMPARE(QString::fromStdString(m_env->doc.GetPathName()), full);
+        QCOMPARE(recent.Files().value(0), full);
+        QCOMPARE(listChanges, 1);
+        QVERIFY(window.windowTitle().startsWith(QFileInfo(expected).fileName()));
+        QVERIFY(!QFileInfo::exists(full));  // renamed, not saved
     }
 };
 
