@@ -180,6 +180,18 @@ class WizardTest : public QObject {
         QCOMPARE(NameEdit()->selectedText(), QString("fdefault"));
     }
 
+    void aNameIsAsLongAsFitsInTheBox() {
+        Open();
+        NameEdit()->clear();
+        NameEdit()->setFocus();
+        const QString longName(80, QChar('w'));
+        QTest::keyClicks(NameEdit(), longName);
+        const QString kept = NameEdit()->text();
+        QVERIFY(kept.size() > 3);
+        QVERIFY(kept.size() < longName.size());
+        QVERIFY(NameEdit()->fontMetrics().horizontalAdvance(kept) < NameEdit()->width());
+    }
+
     void nextWithTheReservedNameIsRefusedToo() {
         m_env->Prepare(1, 1, "/srv/site1.cvc");
         Open();
