@@ -252,3 +252,32 @@ TEST(SetupFileFormat, OutOfRangeValuesAreKeptAsTheyAre) {
 
 }  // namespace
 }  // namespace corvane
+
+namespace corvane {
+namespace {
+
+// Random damage to the golden file: whatever the reader accepts must be written back to the
+// very same bytes, and whatever it refuses must leave the setup alone.
+TEST(SetupFileFormat, EveryAcceptedMutationIsWrittenBackExactly) {
+    using namespace corvane::testing;
+    const Bytes golden = ReadGolden("worked-example.cvc");
+    std::mt19937 random(20240611);
+    int accepted = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const Bytes bytes = Mutate(golden, random);
+        CSetup setup = SentinelSetup();
+        SetupFileLayout layout;
+        std::string error;
+        if (ParseSetup(bytes, "m.cvc", setup, error, &layout)) {
+            ++accepted;
+            EXPECT_EQ(SerializeSetup(setup, &layout), bytes) << "round " << round;
+        } else {
+            EXPECT_EQ(setup, SentinelSetup()) << "round " << round;
+            EXPECT_EQ(error.rfind("m.cvc: ", 0), 0u) << error;
+        }
+    }
+    EXPECT_GT(accepted, 100);  // the mutations do reach the accepting paths
+}
+
+}  // namespace
+}  // namespace corvane

@@ -130,6 +130,18 @@ TEST(SetupJson, OddFilesRoundTripByteForByte) {
     for (const auto& [what, bytes] : rows) ExpectExactRoundTrip(bytes, what);
 }
 
+TEST(SetupJson, EveryAcceptedMutationRoundTripsByteForByte) {
+    const Bytes golden = ReadGolden("worked-example.cvc");
+    std::mt19937 random(77);
+    for (int round = 0; round < 1000; ++round) {
+        const Bytes bytes = Mutate(golden, random);
+        CSetup setup;
+        std::string error;
+        if (ParseSetup(bytes, "m.cvc", setup, error)) ExpectExactRoundTrip(bytes, "mutation");
+        if (HasFailure()) break;
+    }
+}
+
 TEST(SetupJson, NamesAreLatin1InJson) {
     CSetup setup;
     setup.zoneNames[0] = "Caf\xE9";

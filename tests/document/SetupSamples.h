@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,30 @@ inline Bytes Splice(Bytes bytes, std::size_t at, std::size_t remove, const Bytes
 
 inline Bytes Cut(Bytes bytes, std::size_t size) {
     bytes.resize(size);
+    return bytes;
+}
+
+// One to four random edits: a byte changed, an FF inserted, a byte removed, the file cut.
+inline Bytes Mutate(Bytes bytes, std::mt19937& random) {
+    const int edits = 1 + static_cast<int>(random() % 4);
+    for (int e = 0; e < edits; ++e) {
+        const std::size_t at = random() % (bytes.size() + 1);
+        const auto it = bytes.begin() + static_cast<std::ptrdiff_t>(at);
+        switch (random() % 4) {
+            case 0:
+                if (at < bytes.size()) *it = static_cast<std::uint8_t>(random());
+                break;
+            case 1:
+                bytes.insert(it, 0xFF);
+                break;
+            case 2:
+                if (at < bytes.size()) bytes.erase(it);
+                break;
+            default:
+                bytes.resize(at);
+                break;
+        }
+    }
     return bytes;
 }
 
