@@ -1,0 +1,179 @@
+#include "document/DocumentLifecycle.h"
+
+#include <QAbstractEventDispatcher>
+#include <QDir>
+#include <QFileInfo>
+#include <QWidget>
+#include <vector>
+
+#include "document/CvcconfigDoc.h"
+#include "document/FileDialogs.h"
+#include "document/FileIo.h"
+#include "document/FormDocumentView.h"
+#include "document/RecentFiles.h"
+#include "document/SetupFile.h"
+#include "document/SetupFileFormat.h"
+#include "platform/MessageBox.h"
+#include "protocol/AppServices.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr const char* kDefaultSaveName = "setup.cvc";
+
+std::string Local(const QString& text) {
+    return text.toLocal8Bit().toStdString();
+}
+
+QString WithDefaultExtension(const QString& path) {
+    if (!QFileInfo(path).suffix().isEmpty()) return path;
+    return path + QString::fromLatin1(kSetupFileExtension);
+}
+
+}  // namespace
+
+CDocumentLifecycle::CDocumentLifecycle(CCvcconfigDoc& doc, CAppServices& app, IFileDialogs& dialogs,
+                                       CRecentFiles& recentFiles, QWidget* window)
+    : QObject(window),
+      m_doc(doc),
+      m_app(app),
+      m_dialogs(dialogs),
+      m_recentFiles(recentFiles),
+      m_pWindow(window) {
+    // The modified mark follows the document whatever changed it (typing, a reply, a page):
+    // brought up to date each time the event loop has nothing left to do.
+    if (auto* dispatcher = QAbstractEventDispatcher::instance()) {
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
+                &CDocumentLifecycle::UpdateTitle);
+    }
+}
+
+void CDocumentLifecycle::OnNewDocument() {
+    m_doc.SetPathName({});
+    m_doc.SetModifiedFlag(false);
+    UpdateTitle();
+}
+
+bool CDocumentLifecycle::OpenDocumentFile(const QString& path) {
+    if (!SaveModified()) return false;
+    m_app.SetCurrentDoc(&m_doc);
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const QString fileName = QFileInfo(path).fileName();
+
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!ReadWholeFile(Local(absolute), bytes, error)) {
+        Report("Cannot open the file \"" + Local(fileName) + "\".\n" + error);
+        return false;
+    }
+    CSetup setup;
+    if (!ParseSetup(bytes, Local(absolute), setup, error)) {
+        Report("The file \"" + Local(fileName) + "\" is not a valid setup file.\n" + error);
+        return false;
+    }
+    m_doc.ReplaceSetup(setup);
+    m_doc.SetModifiedFlag(false);
+    m_doc.SetPathName(Local(absolute));
+    m_recentFiles.Add(absolute);
+    emit recentFilesChanged();
+    if (IFormDocumentView* view = FirstView()) view->OnInitialUpdate();
+    UpdateTitle();
+    return true;
+}
+
+bool CDocumentLifecycle::OpenRecentFile(const QString& path) {
+    if (OpenDocumentFile(path)) return true;
+    // A cancelled save question is not the entry's fault.
+    if (!QFileInfo::exists(path)) {
+        m_recentFiles.Remove(path);
+        emit recentFilesChanged();
+    }
+    return false;
+}
+
+bool CDocumentLifecycle::OnFileOpen() {
+    const QString path = m_dialogs.GetOpenFileName(m_pWindow);
+    if (path.isEmpty()) return false;
+    return OpenDocumentFile(path);
+}
+
+bool CDocumentLifecycle::OnFileSave() {
+    return DoSave(QString::fromLocal8Bit(m_doc.GetPathName()));
+}
+
+bool CDocumentLifecycle::OnFileSaveAs() {
+    return DoSave({});
+}
+
+bool CDocumentLifecycle::DoSave(const QString& path) {
+    QString target = path;
+    if (target.isEmpty()) {
+        const QString current = QString::fromLocal8Bit(m_doc.GetPathName());
+        const QString suggested =
+            current.isEmpty() ? QDir::current().filePath(kDefaultSaveName) : current;
+        target = m_dialogs.GetSaveFileName(m_pWindow, suggested);
+        if (target.isEmpty()) return false;
+        target = WithDefaultExtension(target);
+    }
+    return OnSaveDocument(target);
+}
+
+bool CDocumentLifecycle::OnSaveDocument(const QString& path) {
+    if (IFormDocumentView* view = FirstView()) view->StoreFormInDocument();
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    std::string error;
+    if (!WriteSetupFile(Local(absolute), m_doc.Setup(), error)) {
+        m_doc.SetModifiedFlag(true);
+        Report("Cannot save the file \"" + Local(QFileInfo(path).fileName()) + "\".\n" + error);
+        UpdateTitle();
+        return false;
+    }
+    m_doc.SetModifiedFlag(false);
+    m_doc.SetPathName(Local(absolute));
+    m_recentFiles.Add(absolute);
+    emit recentFilesChanged();
+    UpdateTitle();
+    return true;
+}
+
+bool CDocumentLifecycle::SaveModified() {
+    if (!m_doc.IsModified()) return true;
+    const std::string question = "Save changes to " + Local(DocumentName()) + "?";
+    const int answer =
+        m_app.MessageBoxes().MessageBox(question, MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+    if (answer == IDYES) return OnFileSave();
+    return answer == IDNO;
+}
+
+void CDocumentLifecycle::OnCloseDocument() {
+    m_app.SetCurrentDoc(nullptr);
+}
+
+QString CDocumentLifecycle::DocumentName() const {
+    const std::string title = m_doc.GetTitle();
+    return title.empty() ? QString::fromLatin1(kUntitledName) : QString::fromLocal8Bit(title);
+}
+
+QString CDocumentLifecycle::Title() const {
+    return DocumentName() + QStringLiteral("[*] - ") + QString::fromLatin1(kAppTitle);
+}
+
+void CDocumentLifecycle::UpdateTitle() {
+    if (m_pWindow == nullptr) return;
+    const QString title = Title();
+    if (m_pWindow->windowTitle() != title) m_pWindow->setWindowTitle(title);
+    if (m_pWindow->isWindowModified() != m_doc.IsModified()) {
+        m_pWindow->setWindowModified(m_doc.IsModified());
+    }
+}
+
+IFormDocumentView* CDocumentLifecycle::FirstView() const {
+    return dynamic_cast<IFormDocumentView*>(m_doc.GetFirstView());
+}
+
+void CDocumentLifecycle::Report(const std::string& text) const {
+    m_app.MessageBoxes().MessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+}
+
+}  // namespace corvane

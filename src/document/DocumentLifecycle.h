@@ -1,0 +1,73 @@
+#pragma once
+// The life of the one setup document in the desktop program: new, open, save, save as, the
+// save question before a modified setup is replaced or closed, the reports when a file cannot
+// be read or written, the application's current document pointer, the recent-file list and
+// the main window's title.
+//
+// Reads go into a separate setup first, so a file that fails part way leaves the document and
+// the form as they were; writes replace the file only once it is complete.
+
+#include <QObject>
+#include <QString>
+#include <string>
+
+class QWidget;
+
+namespace corvane {
+
+class CAppServices;
+class CCvcconfigDoc;
+class CRecentFiles;
+class IFileDialogs;
+class IFormDocumentView;
+class IMessageBoxService;
+
+inline constexpr const char* kAppTitle = "RK7 Corvane Programmer";
+inline constexpr const char* kUntitledName = "Untitled";
+
+class CDocumentLifecycle : public QObject {
+    Q_OBJECT
+
+  public:
+    // window: owner of the file dialogs and bearer of the title.
+    CDocumentLifecycle(CCvcconfigDoc& doc, CAppServices& app, IFileDialogs& dialogs,
+                       CRecentFiles& recentFiles, QWidget* window);
+
+    // Start-up's new document: no path name, not modified; the setup keeps its values.
+    void OnNewDocument();
+    // Asks about a modified setup first. Records the document as the current one even when
+    // the file cannot be read. True when the file was read and is shown.
+    bool OpenDocumentFile(const QString& path);
+    // The same from the recent-file list: an entry that no longer opens leaves the list.
+    bool OpenRecentFile(const QString& path);
+    bool OnFileOpen();
+    bool OnFileSave();
+    bool OnFileSaveAs();
+    // The save question when the setup is modified; false when the user cancelled or the save
+    // failed, so the caller must not go on.
+    bool SaveModified();
+    // After the main window agreed to close.
+    void OnCloseDocument();
+
+    QString Title() const;  // "<file name> - RK7 Corvane Programmer", "[*]" for the mark
+    void UpdateTitle();     // title and modified mark of the window, from the document
+    CRecentFiles& RecentFiles() const { return m_recentFiles; }
+
+  signals:
+    void recentFilesChanged();
+
+  private:
+    bool DoSave(const QString& path);
+    bool OnSaveDocument(const QString& path);
+    IFormDocumentView* FirstView() const;
+    void Report(const std::string& text) const;
+    QString DocumentName() const;
+
+    CCvcconfigDoc& m_doc;
+    CAppServices& m_app;
+    IFileDialogs& m_dialogs;
+    CRecentFiles& m_recentFiles;
+    QWidget* m_pWindow;
+};
+
+}  // namespace corvane

@@ -1,0 +1,268 @@
+// The document's life in the desktop program: open, save, the save question, the reports,
+// the recent-file list and the window title, with the real main form on the document.
+
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "SetupSamples.h"
+#include "document/CvcconfigDoc.h"
+#include "document/DocumentLifecycle.h"
+#include "document/FileDialogs.h"
+#include "document/FileIo.h"
+#include "document/RecentFiles.h"
+#include "document/SetupFile.h"
+#include "document/SetupFileFormat.h"
+#include "form/ControlIds.h"
+#include "form/CvcconfigView.h"
+#include "log/LogFile.h"
+#include "protocol/AppServices.h"
+#include "support/RecordingMessageBox.h"
+
+using namespace corvane;
+using namespace corvane::test;
+
+namespace {
+
+class FakeFileDialogs : public IFileDialogs {
+  public:
+    QString GetOpenFileName(QWidget*) override { return openName; }
+    QString GetSaveFileName(QWidget*, const QString& suggested) override {
+        suggestions << suggested;
+        return saveName;
+    }
+    QString openName;
+    QString saveName;
+    QStringList suggestions;
+};
+
+struct Program {
+    explicit Program(const QString& folder)
+        : recent(folder + "/settings.ini"), lifecycle(doc, app, dialogs, recent, &window) {
+        view.SetDocument(&doc);
+        lifecycle.OnNewDocument();
+    }
+    QLineEdit* Edit(int id) const { return qobject_cast<QLineEdit*>(view.Control(id)); }
+    void Type(int id, const QString& text) const {
+        Edit(id)->selectAll();
+        QTest::keyClicks(Edit(id), text);
+    }
+
+    RecordingMessageBox boxes;
+    CAppServices app{boxes};
+    CCvcconfigDoc doc;
+    CCvcconfigView view{app};
+    FakeFileDialogs dialogs;
+    CRecentFiles recent;
+    QWidget window;
+    CDocumentLifecycle lifecycle;
+};
+
+}  // namespace
+
+class DocumentLifecycleTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        g_LogFile.StartLog(m_dir->path().toStdString());
+    }
+    void cleanup() { g_LogFile.FlushPending(); }
+
+    void startupOpenOfAMissingFileStillSetsTheCurrentDocument() {
+        Program p(m_dir->path());
+        QCOMPARE(p.app.GetCurrentDoc(), nullptr);
+        QVERIFY(!p.lifecycle.OpenDocumentFile(Path("setup.cvc")));
+        QCOMPARE(p.app.GetCurrentDoc(), &p.doc);
+        QCOMPARE(p.boxes.Count(), std::size_t{1});
+        QVERIFY(p.boxes.Texts()[0].find("\"setup.cvc\"") != std::string::npos);
+        QVERIFY(p.boxes.Texts()[0].rfind("Cannot open", 0) == 0);
+        QCOMPARE(p.doc.GetPathName(), std::string());
+        QVERIFY(!p.doc.IsModified());
+        QCOMPARE(p.window.windowTitle(), QStringLiteral("Untitled[*] - RK7 Corvane Programmer"));
+    }
+
+    void openShowsTheFileWithoutMarkingIt() {
+        Program p(m_dir->path());
+        WriteSample("worked.cvc", testing::WorkedExample());
+        QVERIFY(p.lifecycle.OpenDocumentFile(Path("worked.cvc")));
+        QCOMPARE(p.Edit(GetNameCtrlId(0))->text(), QStringLiteral("Lobby"));
+        QCOMPARE(p.view.ComponentCell(0, 1)->text(), QStringLiteral("2"));
+        QCOMPARE(p.Edit(IDC_NO_SPLIT)->text(), QStringLiteral("2"));
+        QVERIFY(!p.doc.IsModified());
+        QCOMPARE(p.doc.GetPathName(), Path("worked.cvc").toStdString());
+        QCOMPARE(p.window.windowTitle(), QStringLiteral("worked.cvc[*] - RK7 Corvane Programmer"));
+        QVERIFY(!p.window.isWindowModified());
+        p.Type(GetNameCtrlId(1), "Bar");
+        p.lifecycle.UpdateTitle();
+        QVERIFY(p.window.isWindowModified());
+    }
+
+    void invalidFileLeavesEverythingAsItWas() {
+        Program p(m_dir->path());
+        WriteSample("sentinel.cvc", testing::SentinelSetup());
+        QVERIFY(p.lifecycle.OpenDocumentFile(Path("sentinel.cvc")));
+        const std::vector<std::uint8_t> worked = SerializeSetup(testing::WorkedExample());
+        WriteBytes("cut.cvc", {worked.begin(), worked.begin() + 280});  // inside the names
+        p.boxes.Clear();
+
+        QVERIFY(!p.lifecycle.OpenDocumentFile(Path("cut.cvc")));
+        QCOMPARE(p.boxes.Count(), std::size_t{1});
+        const std::string report = p.boxes.Texts()[0];
+        QVERIFY2(report.find("\"cut.cvc\" is not a valid setup file") != std::string::npos,
+                 report.c_str());
+        QVERIFY(p.doc.Setup() == testing::SentinelSetup());
+        QCOMPARE(p.doc.GetPathName(), Path("sentinel.cvc").toStdString());
+        QVERIFY(!p.doc.IsModified());
+        QCOMPARE(p.Edit(GetNameCtrlId(4))->text(), QStringLiteral("Kitchen"));
+        QCOMPARE(p.recent.Files(), QStringList{Path("sentinel.cvc")});
+    }
+
+    void saveWritesWhatTheFormShows() {
+        Program p(m_dir->path());
+        p.app.SetCurrentDoc(&p.doc);
+        p.doc.SetAudioClass(1);
+        p.doc.SetSplitterCount(2);
+        p.view.OnInitialUpdate();
+        p.Type(GetNameCtrlId(0), "Lobby");
+        p.Type(GetComponentCtrlId(0, 0), "1");
+        p.Type(GetComponentCtrlId(0, 1), "2");
+        p.doc.SetBackgroundMusic(0, 1);
+        p.doc.SetBackgroundMusic(2, 1);
+        p.dialogs.saveName = Path("typed-without-extension");
+
+        QVERIFY(p.lifecycle.OnFileSave());  // untitled: asks for a name
+        QCOMPARE(p.dialogs.suggestions.size(), 1);
+        const QString written = Path("typed-without-extension.cvc");
+        std::vector<std::uint8_t> bytes;
+        std::string error;
+        QVERIFY(ReadWholeFile(written.toStdString(), bytes, error));
+        QCOMPARE(bytes, SerializeSetup(testing::WorkedExample()));
+        QVERIFY(!p.doc.IsModified());
+        QCOMPARE(p.doc.GetPathName(), written.toStdString());
+        QCOMPARE(p.window.windowTitle(),
+                 QStringLiteral("typed-without-extension.cvc[*] - RK7 Corvane Programmer"));
+
+        // A later save goes to the same file without asking.
+        p.Type(GetNameCtrlId(1), "Bar");
+        QVERIFY(p.lifecycle.OnFileSave());
+        QCOMPARE(p.dialogs.suggestions.size(), 1);
+        CSetup back;
+        QVERIFY(ReadSetupFile(written.toStdString(), back, error));
+        QCOMPARE(back.zoneNames[1], std::string("Bar"));
+    }
+
+    void saveWithZeroSplittersPromptsAndWritesZero() {
+        Program p(m_dir->path());
+        p.app.SetCurrentDoc(&p.doc);
+        p.doc.SetSplitterCount(3);
+        p.view.OnInitialUpdate();
+        p.Type(IDC_NO_SPLIT, "0");
+        p.Type(GetNameCtrlId(0), "Not reached");
+        p.dialogs.saveName = Path("zero.cvc");
+        QVERIFY(p.lifecycle.OnFileSaveAs());
+        QCOMPARE(p.boxes.Texts(),
+                 std::vector<std::string>{"Please enter an integer between 1 and 17."});
+        CSetup back;
+        std::string error;
+        QVERIFY(ReadSetupFile(Path("zero.cvc").toStdString(), back, error));
+        QCOMPARE(back.settings[kSettingSplitters], 0);
+        QCOMPARE(back.zoneNames[0], std::string());
+    }
+
+    void failedSaveIsReportedAndKeepsTheDocumentModified() {
+        Program p(m_dir->path());
+        p.app.SetCurrentDoc(&p.doc);
+        p.view.OnInitialUpdate();
+        p.doc.SetModifiedFlag(false);
+        p.dialogs.saveName = Path("no-such-folder/setup.cvc");
+        QVERIFY(!p.lifecycle.OnFileSaveAs());
+        QCOMPARE(p.boxes.Count(), std::size_t{2});  // the splitters prompt, then the report
+        QVERIFY(p.boxes.Texts()[1].rfind("Cannot save the file \"setup.cvc\"", 0) == 0);
+        QVERIFY(p.doc.IsModified());
+        QCOMPARE(p.doc.GetPathName(), std::string());
+        QVERIFY(p.recent.Files().isEmpty());
+    }
+
+    void saveQuestion_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("opened");
+        QTest::addColumn<bool>("savedFirst");
+        QTest::newRow("cancel keeps the setup") << int(IDCANCEL) << false << false;
+        QTest::newRow("no discards it") << int(IDNO) << true << false;
+        QTest::newRow("yes saves it first") << int(IDYES) << true << true;
+    }
+    void saveQuestion() {
+        QFETCH(int, answer);
+        QFETCH(bool, opened);
+        QFETCH(bool, savedFirst);
+        Program p(m_dir->path());
+        WriteSample("other.cvc", testing::WorkedExample());
+        p.app.SetCurrentDoc(&p.doc);
+        p.doc.SetSplitterCount(4);
+        p.doc.SetModifiedFlag(false);
+        p.view.OnInitialUpdate();             // the form's own writes are not edits
+        QVERIFY(p.lifecycle.SaveModified());  // nobody touched it: no question
+        QCOMPARE(p.boxes.Count(), std::size_t{0});
+
+        p.Type(GetNameCtrlId(2), "Patio");
+        p.dialogs.saveName = Path("first.cvc");
+        p.boxes.QueueAnswer(answer);
+        QCOMPARE(p.lifecycle.OpenDocumentFile(Path("other.cvc")), opened);
+        QCOMPARE(p.boxes.Calls().front().text, std::string("Save changes to Untitled?"));
+        QCOMPARE(p.boxes.Calls().front().type, MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+        QCOMPARE(QFileInfo::exists(Path("first.cvc")), savedFirst);
+        QCOMPARE(p.Edit(GetNameCtrlId(2))->text(), opened ? QString() : QStringLiteral("Patio"));
+    }
+
+    void closing() {
+        Program p(m_dir->path());
+        p.app.SetCurrentDoc(&p.doc);
+        p.doc.SetModifiedFlag(true);
+        p.boxes.QueueAnswer(IDCANCEL);
+        QVERIFY(!p.lifecycle.SaveModified());
+        p.boxes.QueueAnswer(IDNO);
+        QVERIFY(p.lifecycle.SaveModified());
+        p.lifecycle.OnCloseDocument();
+        QCOMPARE(p.app.GetCurrentDoc(), nullptr);
+        QCOMPARE(p.app.GetActiveZoneCount(), 0);
+    }
+
+    void recentFiles() {
+        Program p(m_dir->path());
+        for (const char* name : {"a.cvc", "b.cvc", "c.cvc", "d.cvc", "e.cvc"}) {
+            WriteSample(name, testing::WorkedExample());
+            QVERIFY(p.lifecycle.OpenDocumentFile(Path(name)));
+        }
+        const QStringList expected{Path("e.cvc"), Path("d.cvc"), Path("c.cvc"), Path("b.cvc")};
+        QCOMPARE(p.recent.Files(), expected);
+        QVERIFY(p.lifecycle.OpenRecentFile(Path("c.cvc")));
+        QCOMPARE(p.recent.Files().front(), Path("c.cvc"));
+        QCOMPARE(p.recent.Files().size(), 4);
+        // Kept in the settings: a later run sees the same list.
+        CRecentFiles again(m_dir->path() + "/settings.ini");
+        QCOMPARE(again.Files(), p.recent.Files());
+        // An entry whose file has gone leaves the list when chosen.
+        QVERIFY(QFile::remove(Path("d.cvc")));
+        QVERIFY(!p.lifecycle.OpenRecentFile(Path("d.cvc")));
+        QVERIFY(!p.recent.Files().contains(Path("d.cvc")));
+    }
+
+  private:
+    QString Path(const QString& name) const { return m_dir->filePath(name); }
+    void WriteSample(const QString& name, const CSetup& setup) const {
+        WriteBytes(name, SerializeSetup(setup));
+    }
+    void WriteBytes(const QString& name, const std::vector<std::uint8_t>& bytes) const {
+        QFile file(Path(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+QTEST_MAIN(DocumentLifecycleTest)
+#include "DocumentLifecycleTest.moc"
