@@ -17,4 +17,7 @@ void RegisterFileCommands(CLI::App& app, CliContext& context);    // show, expor
 void RegisterRawCommand(CLI::App& app, CliContext& context);      // raw
 void RegisterDeviceCommands(CLI::App& app, CliContext& context);  // send, get, firmware, ...
 
+// Installer tools.
+void RegisterDiffCommand(CLI::App& app, CliContext& context);  // diff
+
 }  // namespace corvane::cli

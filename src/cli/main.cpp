@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
     RegisterFileCommands(app, context);
     RegisterRawCommand(app, context);
     RegisterDeviceCommands(app, context);
+    RegisterDiffCommand(app, context);
 
     try {
         app.parse(argc, argv);

@@ -1,0 +1,73 @@
+// corvane diff end to end: the built program on setup files.
+
+#include <gtest/gtest.h>
+
+#include "CliProgram.h"
+#include "document/SetupFile.h"
+
+namespace corvane::cli {
+namespace {
+
+using corvane::testing::CTempFolder;
+using corvane::testing::ProgramResult;
+
+const std::string kWorkedExample = std::string(CORVANE_TEST_DATA) + "/worked-example.cvc";
+const std::string kNewSetup = std::string(CORVANE_TEST_DATA) + "/new-setup.cvc";
+
+class DiffCommandTest : public ::testing::Test {
+  protected:
+    ProgramResult Diff(const std::string& a, const std::string& b) {
+        return corvane::testing::RunProgram(CORVANE_CLI_PATH, {"diff", a, b}, m_dir.Path());
+    }
+    CTempFolder m_dir;
+};
+
+TEST_F(DiffCommandTest, EqualFilesExitZero) {
+    const ProgramResult result = Diff(kWorkedExample, kWorkedExample);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "No differences.\n");
+    EXPECT_EQ(result.err, "");
+}
+
+TEST_F(DiffCommandTest, DifferingFilesPrintEachFieldAndExitOne) {
+    const ProgramResult result = Diff(kNewSetup, kWorkedExample);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out,
+              "background music zone 1: off -> on\n"
+              "background music zone 3: off -> on\n"
+              "zone 91 name: \"\" -> \"Lobby\"\n"
+              "audio class: Class A -> Class B\n"
+              "splitters: 0 -> 2\n"
+              "zone 91 component 1: 0 -> 1\n"
+              "zone 91 component 2: 0 -> 2\n"
+              "7 differences.\n");
+}
+
+TEST_F(DiffCommandTest, SameSetupWrittenWithAnotherLayoutIsEqual) {
+    // Bytes after the last component array are no part of the setup.
+    CSetup setup;
+    std::string error;
+    ASSERT_TRUE(ReadSetupFile(kWorkedExample, setup, error)) << error;
+    SetupFileLayout layout;
+    layout.trailing = {1, 2, 3};
+    const std::string copy = (m_dir / "copy.cvc").string();
+    ASSERT_TRUE(WriteSetupFile(copy, setup, error, &layout)) << error;
+    EXPECT_EQ(Diff(kWorkedExample, copy).exitCode, 0);
+}
+
+TEST_F(DiffCommandTest, UnreadableFileIsNamed) {
+    const std::string missing = (m_dir / "missing.cvc").string();
+    const std::string broken = (m_dir / "broken.cvc").string();
+    std::ofstream(broken, std::ios::binary) << "\x44";
+    for (const std::string& bad : {missing, broken}) {
+        SCOPED_TRACE(bad);
+        for (const ProgramResult& result : {Diff(bad, kWorkedExample), Diff(kWorkedExample, bad)}) {
+            EXPECT_EQ(result.exitCode, 1);
+            EXPECT_EQ(result.out, "");
+            EXPECT_NE(result.err.find(bad), std::string::npos) << result.err;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace corvane::cli
