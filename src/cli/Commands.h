@@ -18,6 +18,7 @@ void RegisterRawCommand(CLI::App& app, CliContext& context);      // raw
 void RegisterDeviceCommands(CLI::App& app, CliContext& context);  // send, get, firmware, ...
 
 // Installer tools.
-void RegisterDiffCommand(CLI::App& app, CliContext& context);  // diff
+void RegisterDiffCommand(CLI::App& app, CliContext& context);   // diff
+void RegisterPortsCommand(CLI::App& app, CliContext& context);  // ports
 
 }  // namespace corvane::cli

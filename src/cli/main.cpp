@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
     RegisterRawCommand(app, context);
     RegisterDeviceCommands(app, context);
     RegisterDiffCommand(app, context);
+    RegisterPortsCommand(app, context);
 
     try {
         app.parse(argc, argv);

@@ -1,0 +1,16 @@
+#pragma once
+// corvane ports, apart from its parsing, so tests can give it a port list of their own.
+
+#include <iosfwd>
+
+#include "platform/PortList.h"
+
+namespace corvane::cli {
+
+// Prints every FTDI serial port with its description, serial number, by-id name and whether
+// it can be opened (the reason when not). 0 when at least one port is present, else 1 with
+// the reason on err.
+int RunPorts(std::ostream& out, std::ostream& err, const PortDiscovery& discover,
+             const PortProbe& probe);
+
+}  // namespace corvane::cli
