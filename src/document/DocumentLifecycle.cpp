@@ -35,7 +35,7 @@ QString WithDefaultExtension(const QString& path) {
 
 CDocumentLifecycle::CDocumentLifecycle(CCvcconfigDoc& doc, CAppServices& app, IFileDialogs& dialogs,
                                        CRecentFiles& recentFiles, QWidget* window)
-    : QObject(window),
+    : QObject(nullptr),
       m_doc(doc),
       m_app(app),
       m_dialogs(dialogs),

@@ -1,0 +1,158 @@
+#include "shell/CvcconfigApp.h"
+
+#include <QAction>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTimer>
+#include <chrono>
+#include <clocale>
+#include <cstdlib>
+
+#include "document/DocumentLifecycle.h"
+#include "document/RecentFiles.h"
+#include "form/CvcconfigView.h"
+#include "link/ControllerLink.h"
+#include "log/LogFile.h"
+#include "platform/Paths.h"
+#include "platform/TtyD2xx.h"
+#include "shell/DialogCommands.h"
+#include "shell/MainFrame.h"
+#include "shell/MainMenu.h"
+#include "sim/SimulatedD2xx.h"
+
+namespace corvane {
+
+namespace {
+constexpr const char* kDefaultSetupFile = "setup.cvc";
+constexpr auto kLinkStopWait = std::chrono::seconds(5);
+}  // namespace
+
+bool CCvcconfigApp::ParseCommandLine(const QStringList& arguments, Options* pOptions,
+                                     QString* pError) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QString::fromLatin1(kAppTitle));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption simulator(
+        "simulator",
+        QCoreApplication::translate("main", "Talk to the built-in simulated Zone Controller"));
+    const QCommandLineOption port(
+        "port",
+        QCoreApplication::translate("main",
+                                    "Serial port of the Zone Controller (default: $CORVANE_PORT, "
+                                    "else the first FTDI serial port)"),
+        "PATH");
+    parser.addOption(simulator);
+    parser.addOption(port);
+    parser.addPositionalArgument("file", QCoreApplication::translate("main", "Setup file to open"),
+                                 "[FILE.cvc]");
+    if (!parser.parse(arguments)) {
+        *pError = parser.errorText();
+        return false;
+    }
+    if (parser.isSet(help)) parser.showHelp(0);  // prints and exits
+    if (parser.isSet(version)) parser.showVersion();
+    if (parser.isSet(simulator) && parser.isSet(port)) {
+        *pError = QCoreApplication::translate("main", "--simulator and --port exclude each other");
+        return false;
+    }
+    if (parser.positionalArguments().size() > 1) {
+        *pError = QCoreApplication::translate("main", "only one setup file can be opened");
+        return false;
+    }
+    pOptions->simulator = parser.isSet(simulator);
+    pOptions->port = parser.value(port);
+    pOptions->file = parser.positionalArguments().value(0);
+    return true;
+}
+
+CCvcconfigApp::CCvcconfigApp(Options options)
+    : m_options(std::move(options)),
+      m_dispatcher(m_services, [this] { return m_pLink ? m_pLink->Dequeue() : InboundItem(); }) {}
+
+CCvcconfigApp::~CCvcconfigApp() {
+    ExitInstance(0);
+    m_poster.SetTarget(nullptr);
+    m_services.SetOutputList(nullptr);
+    m_services.SetCurrentDoc(nullptr);
+    g_LogFile.SetMessageBoxService(nullptr);
+}
+
+bool CCvcconfigApp::InitInstance() {
+    std::setlocale(LC_ALL, "");
+    QCoreApplication::setOrganizationName(QString::fromLatin1(kSettingsOrganisation));
+    QCoreApplication::setApplicationName(QString::fromLatin1(kSettingsApplication));
+    m_pRecentFiles = std::make_unique<CRecentFiles>();
+
+    // The document, the frame and the form, then a new (untitled) document. No current
+    // document yet, so the form's first refresh leaves it as constructed.
+    m_pFrame = std::make_unique<CMainFrame>();
+    m_pView = new CCvcconfigView(m_services);
+    m_pView->SetDocument(&m_doc);
+    m_pFrame->SetForm(m_pView);
+    m_services.SetOutputList(m_pView);
+    m_pLifecycle = std::make_unique<CDocumentLifecycle>(m_doc, m_services, m_fileDialogs,
+                                                        *m_pRecentFiles, m_pFrame.get());
+    m_pFrame->SetLifecycle(m_pLifecycle.get());
+    m_pDialogCommands = std::make_unique<CDialogCommands>(m_services, g_LogFile, m_pFrame.get());
+    m_pDialogCommands->SetPathNameSetter(RenameThroughLifecycle(*m_pLifecycle));
+    QObject::connect(m_pFrame->Menu().Action(ID_FILE_NEW), &QAction::triggered, m_pFrame.get(),
+                     [this] { m_pDialogCommands->OnFileNew(); });
+    m_pLifecycle->OnNewDocument();
+    m_pView->OnInitialUpdate();
+
+    m_pFrame->showMaximized();
+    m_pFrame->repaint();
+
+    std::string folderError;
+    const std::string folder = StateFolder(&folderError);
+    g_LogFile.SetMessageBoxService(&m_boxes);
+    g_LogFile.StartLog(folder);
+
+    m_pLifecycle->OpenDocumentFile(m_options.file.isEmpty() ? QString::fromLatin1(kDefaultSetupFile)
+                                                            : m_options.file);
+
+    m_pDevice = ChooseDevice();
+    m_poster.SetTarget(m_pFrame.get());
+    m_pLink = std::make_unique<CControllerLink>(*m_pDevice, m_poster, m_boxes);
+    m_services.SetLink(m_pLink.get());
+    m_pFrame->SetLink(m_pLink.get());
+    m_pFrame->SetInboundHandler([this] { ScheduleDispatch(); });
+    m_pLink->Start(kLinkPeriodMs);
+    return true;
+}
+
+std::unique_ptr<ID2xx> CCvcconfigApp::ChooseDevice() const {
+    if (m_options.simulator) return std::make_unique<CSimulatedD2xx>();
+    std::string path = m_options.port.toStdString();
+    if (path.empty()) {
+        if (const char* env = std::getenv("CORVANE_PORT")) path = env;
+    }
+    return std::make_unique<CTtyD2xx>(path);
+}
+
+void CCvcconfigApp::ScheduleDispatch() {
+    // One item per pass, each pass queued behind the events already waiting, and the next one
+    // scheduled while items remain: no reply waits for an unrelated event.
+    if (m_bDispatchScheduled) return;
+    m_bDispatchScheduled = true;
+    QTimer::singleShot(0, m_pFrame.get(), [this] {
+        m_bDispatchScheduled = false;
+        if (m_dispatcher.DispatchNext()) ScheduleDispatch();
+    });
+}
+
+int CCvcconfigApp::ExitInstance(int exitCode) {
+    // No box may hold up the end: a link thread waiting on one gets its answer now.
+    m_boxes.Shutdown();
+    if (m_pLink) {
+        m_pLink->RequestStop();
+        m_pLink->WaitStopped(kLinkStopWait);
+        if (m_pFrame) m_pFrame->SetLink(nullptr);
+        m_services.SetLink(nullptr);
+        m_pLink.reset();
+    }
+    return exitCode;
+}
+
+}  // namespace corvane

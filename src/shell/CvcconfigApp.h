@@ -1,0 +1,80 @@
+#pragma once
+// The application object of the desktop program: it owns the services, the document, the
+// main frame with its form, the document lifecycle and the controller link, starts them in
+// order, dispatches the link's queued replies on the user-interface thread, and ends the link
+// at exit.
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "document/CvcconfigDoc.h"
+#include "document/FileDialogs.h"
+#include "protocol/AppServices.h"
+#include "protocol/InboundDispatcher.h"
+#include "shell/QtFramePoster.h"
+#include "shell/QtMessageBoxService.h"
+
+namespace corvane {
+
+class CControllerLink;
+class CCvcconfigView;
+class CDialogCommands;
+class CDocumentLifecycle;
+class CMainFrame;
+class CRecentFiles;
+class ID2xx;
+
+class CCvcconfigApp {
+  public:
+    struct Options {
+        QString file;  // empty: "setup.cvc" in the working folder
+        bool simulator = false;
+        QString port;  // empty: $CORVANE_PORT, else the first FTDI serial port
+    };
+
+    static constexpr std::uint32_t kLinkPeriodMs = 250;
+
+    // Parses the program's arguments (arguments[0] is the program). On a bad command line
+    // returns false with *pError set; --help and --version print and end the program.
+    static bool ParseCommandLine(const QStringList& arguments, Options* pOptions, QString* pError);
+
+    explicit CCvcconfigApp(Options options);
+    ~CCvcconfigApp();
+
+    CCvcconfigApp(const CCvcconfigApp&) = delete;
+    CCvcconfigApp& operator=(const CCvcconfigApp&) = delete;
+
+    // Settings, document, frame and form, log, the start-up open, the link.
+    bool InitInstance();
+    // Stops the link and waits for its thread; returns exitCode.
+    int ExitInstance(int exitCode);
+
+    CAppServices& Services() { return m_services; }
+    CControllerLink* GetLink() const { return m_pLink.get(); }
+    CMainFrame* MainFrame() const { return m_pFrame.get(); }
+    CCvcconfigView* View() const { return m_pView; }
+    CDocumentLifecycle* Lifecycle() const { return m_pLifecycle.get(); }
+
+  private:
+    std::unique_ptr<ID2xx> ChooseDevice() const;
+    void ScheduleDispatch();
+
+    Options m_options;
+    CQtMessageBoxService m_boxes;
+    CAppServices m_services{m_boxes};
+    CCvcconfigDoc m_doc;
+    CQtFileDialogs m_fileDialogs;
+    std::unique_ptr<CRecentFiles> m_pRecentFiles;
+    std::unique_ptr<CMainFrame> m_pFrame;
+    CCvcconfigView* m_pView = nullptr;  // owned by the frame
+    std::unique_ptr<CDocumentLifecycle> m_pLifecycle;
+    std::unique_ptr<CDialogCommands> m_pDialogCommands;
+    CQtFramePoster m_poster;
+    std::unique_ptr<ID2xx> m_pDevice;
+    std::unique_ptr<CControllerLink> m_pLink;  // destroyed before the device and the poster
+    CInboundDispatcher m_dispatcher;
+    bool m_bDispatchScheduled = false;
+};
+
+}  // namespace corvane

@@ -1,0 +1,118 @@
+#include "shell/MainFrame.h"
+
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QUrl>
+
+#include "document/DocumentLifecycle.h"
+#include "link/ControllerLink.h"
+#include "log/LogFile.h"
+#include "platform/FramePoster.h"
+#include "shell/MainMenu.h"
+#include "shell/QtFramePoster.h"
+
+namespace corvane {
+
+namespace {
+constexpr int kInitialHeight = 1200;
+constexpr int kInitialWidth = 900;
+}  // namespace
+
+CMainFrame::CMainFrame(QWidget* parent)
+    : QMainWindow(parent),
+      m_pStatusLabel(new QLabel(this)),
+      m_pMenu(new CMainMenu(*this)),
+      m_strConnection(QString::fromLatin1(kNotConnectedText)) {
+    setWindowTitle(QString::fromLatin1(kAppTitle));
+    resize(kInitialWidth, kInitialHeight);
+    setAcceptDrops(true);
+    // Pane 0: the connection text, stretching; menu prompts show over it while a menu is open
+    // and it comes back when the menu closes.
+    statusBar()->addWidget(m_pStatusLabel, 1);
+    m_pStatusLabel->setText(m_strConnection);
+}
+
+CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::SetForm(QWidget* form) {
+    setCentralWidget(form);
+    m_pMenu->SetForm(form);
+}
+
+void CMainFrame::SetLifecycle(CDocumentLifecycle* lifecycle) {
+    m_pLifecycle = lifecycle;
+    m_pMenu->SetLifecycle(lifecycle);
+}
+
+QString CMainFrame::StatusText() const {
+    return m_pStatusLabel->text();
+}
+
+void CMainFrame::OnControllerConnected() {
+    ShowConnection(kConnectedText, 1, __LINE__);
+}
+
+void CMainFrame::OnControllerDisconnected() {
+    ShowConnection(kNotConnectedText, 0, __LINE__);
+}
+
+void CMainFrame::ShowConnection(const char* text, int detected, int line) {
+    m_strConnection = QString::fromLatin1(text);
+    m_pStatusLabel->setText(m_strConnection);
+    m_pStatusLabel->repaint();
+    if (m_pLink != nullptr) m_pLink->SetControllerDetected(detected);
+    g_LogFile.LogMsg("%s, line %d: (next)", __FILE__, line);
+    g_LogFile.LogMsg("%s", text);
+}
+
+bool CMainFrame::event(QEvent* event) {
+    if (event->type() != CFrameMessageEvent::EventType()) return QMainWindow::event(event);
+    switch (static_cast<CFrameMessageEvent*>(event)->Message()) {
+        case WM_CONTROLLER_CONNECTED:
+            OnControllerConnected();
+            break;
+        case WM_CONTROLLER_DISCONNECTED:
+            OnControllerDisconnected();
+            break;
+        case WM_USER:
+            if (m_onInbound) m_onInbound();
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (m_pLifecycle != nullptr) {
+        if (!m_pLifecycle->SaveModified()) {
+            event->ignore();
+            return;
+        }
+        m_pLifecycle->OnCloseDocument();
+    }
+    event->accept();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    const QMimeData* data = event->mimeData();
+    if (m_pLifecycle != nullptr && data->hasUrls() && !data->urls().isEmpty() &&
+        data->urls().constFirst().isLocalFile()) {
+        event->acceptProposedAction();
+    }
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+    // One document at a time: the first file dropped is opened.
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (m_pLifecycle == nullptr || urls.isEmpty() || !urls.constFirst().isLocalFile()) return;
+    event->acceptProposedAction();
+    activateWindow();
+    m_pLifecycle->OpenDocumentFile(urls.constFirst().toLocalFile());
+}
+
+}  // namespace corvane

@@ -1,0 +1,65 @@
+#pragma once
+// The main window: the main form in the middle, the menu, and a status bar that says whether
+// the Zone Controller is connected. The link thread reaches it only through posted events
+// (CFrameMessageEvent): 0x8001 and 0x8002 set the connection text and the link's
+// controller-detected flag here, on the user-interface thread; WM_USER asks for the queued
+// replies to be dispatched, soon and one at a time, by whoever set the inbound handler.
+
+#include <QMainWindow>
+#include <QString>
+#include <functional>
+
+class QLabel;
+
+namespace corvane {
+
+class CControllerLink;
+class CDocumentLifecycle;
+class CMainMenu;
+
+inline constexpr const char* kNotConnectedText = "Zone controller is NOT connected.";
+inline constexpr const char* kConnectedText = "Zone controller is connected.";
+
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    explicit CMainFrame(QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // The central form; the frame takes ownership.
+    void SetForm(QWidget* form);
+    // Non-owning; null allowed (no file commands, no save question).
+    void SetLifecycle(CDocumentLifecycle* lifecycle);
+    CDocumentLifecycle* Lifecycle() const { return m_pLifecycle; }
+    // Non-owning; null while there is no link.
+    void SetLink(CControllerLink* link) { m_pLink = link; }
+    // Called on the user-interface thread after a WM_USER; it should dispatch (or schedule)
+    // the waiting items.
+    void SetInboundHandler(std::function<void()> handler) { m_onInbound = std::move(handler); }
+
+    CMainMenu& Menu() const { return *m_pMenu; }
+    const QString& ConnectionText() const { return m_strConnection; }
+    QString StatusText() const;
+
+    void OnControllerConnected();
+    void OnControllerDisconnected();
+
+  protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+  private:
+    void ShowConnection(const char* text, int detected, int line);
+
+    QLabel* m_pStatusLabel;
+    CMainMenu* m_pMenu;
+    QString m_strConnection;
+    CDocumentLifecycle* m_pLifecycle = nullptr;
+    CControllerLink* m_pLink = nullptr;
+    std::function<void()> m_onInbound;
+};
+
+}  // namespace corvane

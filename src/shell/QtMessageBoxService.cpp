@@ -1,0 +1,140 @@
+#include "shell/QtMessageBoxService.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QThread>
+#include <memory>
+
+#include "document/DocumentLifecycle.h"
+
+namespace corvane {
+
+struct CQtMessageBoxService::Request {
+    std::string text;
+    unsigned type = 0;
+    std::string title;
+    int answer = 0;
+    bool done = false;
+    bool abandoned = false;  // the caller gave up waiting: do not show it any more
+};
+
+namespace {
+
+QMessageBox::Icon IconOf(unsigned type) {
+    switch (type & MB_ICONMASK) {
+        case MB_ICONHAND:
+            return QMessageBox::Critical;
+        case MB_ICONQUESTION:
+            return QMessageBox::Question;
+        case MB_ICONEXCLAMATION:
+            return QMessageBox::Warning;
+        case MB_ICONINFORMATION:
+            return QMessageBox::Information;
+        default:
+            return QMessageBox::NoIcon;
+    }
+}
+
+bool OnUiThread() {
+    QCoreApplication* app = QCoreApplication::instance();
+    return app != nullptr && QThread::currentThread() == app->thread();
+}
+
+}  // namespace
+
+CQtMessageBoxService::CQtMessageBoxService(QObject* parent) : QObject(parent) {
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        connect(app, &QCoreApplication::aboutToQuit, this, &CQtMessageBoxService::Shutdown);
+    }
+}
+
+CQtMessageBoxService::~CQtMessageBoxService() {
+    Shutdown();
+}
+
+int CQtMessageBoxService::FallbackAnswer(unsigned type) {
+    const unsigned buttons = type & MB_TYPEMASK;
+    return buttons == MB_YESNO || buttons == MB_YESNOCANCEL ? IDNO : IDOK;
+}
+
+int CQtMessageBoxService::MessageBox(const std::string& text, unsigned type) {
+    return MessageBoxTitled(text, type, kAppTitle);
+}
+
+int CQtMessageBoxService::MessageBoxTitled(const std::string& text, unsigned type,
+                                           const std::string& title) {
+    if (IsShutDown()) return FallbackAnswer(type);
+    if (OnUiThread()) return ShowBox(text, type, title);
+    return AskFromOtherThread(text, type, title);
+}
+
+int CQtMessageBoxService::AskFromOtherThread(const std::string& text, unsigned type,
+                                             const std::string& title) {
+    auto request = std::make_shared<Request>();
+    request->text = text;
+    request->type = type;
+    request->title = title;
+    QMetaObject::invokeMethod(
+        this,
+        [this, request] {
+            {
+                std::lock_guard guard(m_mutex);
+                if (request->abandoned || m_bShutDown) return;
+            }
+            const int answer = ShowBox(request->text, request->type, request->title);
+            std::lock_guard guard(m_mutex);
+            request->answer = answer;
+            request->done = true;
+            m_answered.notify_all();
+        },
+        Qt::QueuedConnection);
+    std::unique_lock lock(m_mutex);
+    m_answered.wait(lock, [&] { return request->done || m_bShutDown; });
+    if (request->done) return request->answer;
+    request->abandoned = true;
+    return FallbackAnswer(type);
+}
+
+void CQtMessageBoxService::Shutdown() {
+    std::lock_guard guard(m_mutex);
+    m_bShutDown = true;
+    m_answered.notify_all();
+}
+
+bool CQtMessageBoxService::IsShutDown() const {
+    std::lock_guard guard(m_mutex);
+    return m_bShutDown;
+}
+
+int CQtMessageBoxService::ShowBox(const std::string& text, unsigned type,
+                                  const std::string& title) {
+    QMessageBox box(IconOf(type), QString::fromStdString(title), QString::fromLatin1(text.c_str()),
+                    QMessageBox::NoButton, QApplication::activeWindow());
+    switch (type & MB_TYPEMASK) {
+        case MB_YESNO:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            box.setDefaultButton(QMessageBox::Yes);
+            box.setEscapeButton(QMessageBox::No);
+            break;
+        case MB_YESNOCANCEL:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            box.setDefaultButton(QMessageBox::Yes);
+            box.setEscapeButton(QMessageBox::Cancel);
+            break;
+        default:
+            box.setStandardButtons(QMessageBox::Ok);
+            break;
+    }
+    switch (box.exec()) {
+        case QMessageBox::Yes:
+            return IDYES;
+        case QMessageBox::No:
+            return IDNO;
+        case QMessageBox::Cancel:
+            return IDCANCEL;
+        default:
+            return IDOK;
+    }
+}
+
+}  // namespace corvane

@@ -1,0 +1,47 @@
+#pragma once
+// Message boxes of the desktop program: a QMessageBox captioned "RK7 Corvane Programmer"
+// (or the caller's title) over the active window. Called from another thread, the box is
+// handed to the user-interface thread and the caller waits for the answer, but never past
+// Shutdown: from then on, and for any call still waiting, the answer is IDOK for a plain box
+// and IDNO for a question, so ending the program never waits on a box.
+
+#include <QObject>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+
+#include "platform/MessageBox.h"
+
+namespace corvane {
+
+class CQtMessageBoxService : public QObject, public IMessageBoxService {
+    Q_OBJECT
+
+  public:
+    explicit CQtMessageBoxService(QObject* parent = nullptr);
+    ~CQtMessageBoxService() override;
+
+    int MessageBox(const std::string& text, unsigned type) override;
+    int MessageBoxTitled(const std::string& text, unsigned type, const std::string& title) override;
+
+    // No more boxes; waiting callers return at once. Called when the application quits.
+    void Shutdown();
+    bool IsShutDown() const;
+
+    // The answer given when a box cannot be shown.
+    static int FallbackAnswer(unsigned type);
+
+  protected:
+    // Shows the box modally on the user-interface thread and returns the IDxxx chosen.
+    virtual int ShowBox(const std::string& text, unsigned type, const std::string& title);
+
+  private:
+    struct Request;
+    int AskFromOtherThread(const std::string& text, unsigned type, const std::string& title);
+
+    mutable std::mutex m_mutex;  // guards m_bShutDown and every Request's state
+    std::condition_variable m_answered;
+    bool m_bShutDown = false;
+};
+
+}  // namespace corvane
