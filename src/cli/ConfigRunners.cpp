@@ -6,6 +6,7 @@
 #include "cli/DeviceRunners.h"
 #include "cli/DeviceSession.h"
 #include "cli/SendValues.h"
+#include "cli/VerifySend.h"
 #include "document/CvcconfigDoc.h"
 #include "document/SetupFile.h"
 #include "protocol/MessageCodes.h"
@@ -43,7 +44,7 @@ class AppliedView : public IDocumentView {
 
 }  // namespace
 
-int RunSend(CDeviceSession& session, const std::string& file) {
+int RunSend(CDeviceSession& session, const std::string& file, bool verify) {
     CCommandServices services(session);
     CCvcconfigDoc doc;
     CSetup setup;
@@ -61,7 +62,8 @@ int RunSend(CDeviceSession& session, const std::string& file) {
     const int activeZoneCount = services.App().GetActiveZoneCount();
     const ConfigCommandValues values =
         ConfigValuesForSetup(doc, activeZoneCount, session.MessageBox());
-    if (!services.Send(BuildConfigCommand(values))) return 1;
+    const std::vector<std::uint8_t> command = BuildConfigCommand(values);
+    if (!services.Send(command)) return 1;
 
     std::vector<std::uint8_t> reply;
     const auto isResult = [](const std::vector<std::uint8_t>& p) {
@@ -73,7 +75,7 @@ int RunSend(CDeviceSession& session, const std::string& file) {
         return 1;
     }
     const int status = ReplyStatus(reply);
-    if (status == ZC_OK) return 0;
+    if (status == ZC_OK) return verify ? VerifySentConfiguration(services, command) : 0;
     if (services.Shown() == shownBefore) {
         // The handler passes these statuses over; the script still needs a reason.
         services.Error("the Zone Controller answered the configuration with status " +

@@ -49,6 +49,7 @@ void RegisterDeviceCommands(CLI::App& app, CliContext& context) {
     // The options must outlive parsing: the callbacks run after it.
     auto state = std::make_shared<DeviceCommand>();
     auto file = std::make_shared<std::string>();
+    auto verify = std::make_shared<bool>(false);
     auto get = std::make_shared<GetOptions>();
     auto trace = std::make_shared<TraceOptions>();
     auto traceName = std::make_shared<std::string>();
@@ -60,8 +61,12 @@ void RegisterDeviceCommands(CLI::App& app, CliContext& context) {
                                 "with a warning)",
                                 *state);
     send->add_option("FILE", *file, "Setup file (.cvc)")->required();
-    send->callback([&context, state, file] {
-        RunOnSession(context, *state, [&](CDeviceSession& s) { return RunSend(s, *file); });
+    send->add_flag("--verify", *verify,
+                   "Read the configuration back once the controller accepted it and fail, "
+                   "listing the differences, unless it holds exactly what was sent");
+    send->callback([&context, state, file, verify] {
+        RunOnSession(context, *state,
+                     [&](CDeviceSession& s) { return RunSend(s, *file, *verify); });
     });
 
     CLI::App* getCmd = AddCommand(app, "get",

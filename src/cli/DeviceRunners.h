@@ -11,8 +11,9 @@ namespace corvane::cli {
 
 class CDeviceSession;
 
-// send FILE.cvc
-int RunSend(CDeviceSession& session, const std::string& file);
+// send FILE.cvc [--verify]: with verify, the configuration is read back once the controller
+// accepted it and must match what was sent.
+int RunSend(CDeviceSession& session, const std::string& file, bool verify = false);
 
 struct GetOptions {
     std::string out;

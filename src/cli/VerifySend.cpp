@@ -1,0 +1,110 @@
+#include "cli/VerifySend.h"
+
+#include <iostream>
+#include <string>
+
+#include "cli/CommandServices.h"
+#include "cli/DeviceSession.h"
+#include "document/CvcconfigDoc.h"
+#include "document/SetupDiff.h"
+#include "platform/MessageBox.h"
+#include "platform/OutputList.h"
+#include "protocol/AppServices.h"
+#include "protocol/ConfigQueryReply.h"
+#include "protocol/MessageCodes.h"
+#include "protocol/Requests.h"
+
+namespace corvane::cli {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The read-back goes into a scratch document: nothing is asked and nothing is shown
+// except what this command reports itself.
+struct NoBoxes : IMessageBoxService {
+    int MessageBox(const std::string&, unsigned) override { return IDNO; }
+};
+struct CollectedLines : IOutputList {
+    void AddOutputLine(const std::string& line) override { lines.push_back(line); }
+    std::vector<std::string> lines;
+};
+
+CSetup ReadBack(Payload reply, std::vector<std::string>* problems) {
+    NoBoxes boxes;
+    CollectedLines lines;
+    CAppServices scratch(boxes, &lines);
+    CCvcconfigDoc doc;
+    scratch.SetCurrentDoc(&doc);
+    ApplyConfigResp(scratch, reply);
+    if (problems != nullptr) *problems = lines.lines;
+    return doc.Setup();
+}
+
+// The next configuration query reply within the wait; every other item is handled as usual.
+bool AwaitConfigReply(CCommandServices& services, std::vector<std::uint8_t>& reply) {
+    CDeviceSession& session = services.Session();
+    const auto deadline = Clock::now() + session.Wait();
+    while (Clock::now() < deadline) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        InboundItem item = session.NextItem(left);
+        if (!item) continue;
+        const std::vector<std::uint8_t> payload(item.get() + 1, item.get() + 1 + item[0]);
+        if (IsQueryReply(payload, QRY_CODE_CFG)) {
+            reply = payload;
+            return true;
+        }
+        services.App().ProcessIncomming(item);
+    }
+    return false;
+}
+
+}  // namespace
+
+CSetup SetupFromConfigCommand(const std::vector<std::uint8_t>& command) {
+    // The reply's layout is the command's with the status inserted at byte 4.
+    std::vector<std::uint8_t> asReply(command);
+    if (asReply.size() >= kStatusByte)
+        asReply.insert(asReply.begin() + static_cast<std::ptrdiff_t>(kStatusByte), ZC_OK);
+    return ReadBack(Payload(asReply), nullptr);
+}
+
+int VerifySentConfiguration(CCommandServices& services, const std::vector<std::uint8_t>& command) {
+    if (!services.Send(BuildConfigQuery())) return 1;
+    std::vector<std::uint8_t> reply;
+    if (!AwaitConfigReply(services, reply)) {
+        services.Error("cannot verify: no reply to the configuration query");
+        return 1;
+    }
+    const int status = ReplyStatus(reply);
+    if (status != ZC_OK) {
+        services.Error(
+            "cannot verify: the Zone Controller answered the configuration query "
+            "with status " +
+            (status < 0 ? std::string("(none)") : GetStatusCodeName(status)));
+        return 1;
+    }
+    std::vector<std::string> problems;
+    const CSetup held = ReadBack(Payload(reply), &problems);
+    for (const std::string& problem : problems) services.Error(problem);
+
+    const std::vector<SetupDifference> differences =
+        DiffSetups(SetupFromConfigCommand(command), held, SetupDiffScope::kControllerSide);
+    for (const SetupDifference& difference : differences)
+        std::cout << FormatDifference(difference) << "\n";
+    std::cout.flush();
+    if (!differences.empty() || !problems.empty()) {
+        services.Error(
+            "verify failed: the Zone Controller does not hold the configuration "
+            "that was sent (" +
+            std::to_string(differences.size()) +
+            (differences.size() == 1 ? " difference, sent -> held)"
+                                     : " differences, sent -> held)"));
+        return 1;
+    }
+    services.Info("verified: the Zone Controller holds exactly the configuration that was sent");
+    return 0;
+}
+
+}  // namespace corvane::cli
