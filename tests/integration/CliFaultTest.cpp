@@ -1,0 +1,123 @@
+// The command-line tool and the link when the far end misbehaves or the disk refuses: a
+// controller that never answers, a controller that never reads, a log folder that cannot be
+// written. Each must end within a bound, say what went wrong, and never crash.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "link/ControllerLink.h"
+#include "platform/TtyD2xx.h"
+#include "support/ChildProcess.h"
+#include "support/PtyPair.h"
+#include "support/RecordingMessageBox.h"
+#include "support/RecordingPoster.h"
+
+namespace corvane::test {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+class CliFault : public testing::Test {
+  protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() /
+                ("corvane-clifault-" + std::to_string(::getpid()) + "-" +
+                 testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir / "state");
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    ProgramResult Corvane(const std::vector<std::string>& args, const std::string& stateHome,
+                          std::chrono::milliseconds* elapsed = nullptr) {
+        const auto start = Clock::now();
+        ProgramResult r = RunProgram(CORVANE_CLI_PATH, args, {"XDG_STATE_HOME=" + stateHome}, 30s);
+        if (elapsed)
+            *elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+        return r;
+    }
+
+    fs::path m_dir;
+};
+
+TEST_F(CliFault, ControllerThatNeverAnswersEndsAfterTheWaitWithAReason) {
+    PtyPair pty;  // opens and takes requests, never answers
+    ASSERT_TRUE(pty.Ok());
+    std::chrono::milliseconds elapsed{};
+    const ProgramResult r = Corvane({"firmware", "--port", pty.SlavePath(), "--wait", "1"},
+                                    (m_dir / "state").string(), &elapsed);
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find("no reply from the Zone Controller within the wait"), std::string::npos)
+        << r.err;
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    EXPECT_LT(elapsed, 6s);
+    // The request did go out.
+    EXPECT_FALSE(pty.ReadMaster(4, 1s).empty());
+}
+
+TEST_F(CliFault, ControllerThatNeverReadsFailsAWriteWithinABoundAndStopsPromptly) {
+    PtyPair pty;  // nobody reads the master: the terminal's buffer fills up
+    ASSERT_TRUE(pty.Ok());
+    CTtyD2xx device(pty.SlavePath());
+    RecordingPoster poster;
+    RecordingMessageBox boxes;
+    CControllerLink link(device, poster, boxes);
+    ASSERT_TRUE(link.Start(5));
+    ASSERT_TRUE(poster.WaitFor(WM_CONTROLLER_CONNECTED, 5s)) << link.OpenProblem();
+    link.SetControllerDetected(1);
+
+    std::vector<std::uint8_t> payload(185, 0x1B);  // the longest frame on the wire
+    payload[0] = 0x00;
+    payload[1] = 0xFD;
+    int sent = 0;
+    std::chrono::milliseconds longest{};
+    const auto deadline = Clock::now() + 30s;
+    while (Clock::now() < deadline) {
+        const auto start = Clock::now();
+        const std::size_t n = link.Send(payload.data(), payload.size());
+        longest = std::max(
+            longest, std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start));
+        if (n == 0) break;
+        ++sent;
+    }
+    EXPECT_GT(sent, 0);
+    EXPECT_FALSE(boxes.Calls().empty()) << "a write that could not go out was not reported";
+    EXPECT_LT(longest, 2s);
+    const auto stopStart = Clock::now();
+    link.RequestStop();
+    EXPECT_TRUE(link.WaitStopped(5s));
+    EXPECT_LT(Clock::now() - stopStart, 2s);
+    std::printf(
+        "[ figures  ] never-reading controller: %d frames of 380 bytes went out, the next "
+        "write failed after %lld ms, box: %s\n",
+        sent, static_cast<long long>(longest.count()),
+        boxes.Calls().empty() ? "(none)" : boxes.Calls().front().text.c_str());
+}
+
+TEST_F(CliFault, LogFolderThatCannotBeWrittenDoesNotStopTheTool) {
+    // A regular file where the state folder should be: nothing can be created inside it,
+    // not even by root.
+    const fs::path blocker = m_dir / "not-a-folder";
+    std::ofstream(blocker) << "x";
+    const std::string stateHome = (blocker / "state").string();
+
+    const ProgramResult info = Corvane({"firmware", "--simulator", "--wait", "3"}, stateHome);
+    EXPECT_EQ(info.exitCode, 0) << info.err;
+    EXPECT_NE(info.out.find("Zone Controller Firmware version"), std::string::npos) << info.out;
+
+    const ProgramResult show =
+        Corvane({"show", std::string(CORVANE_TEST_DATA) + "/worked-example.cvc"}, stateHome);
+    EXPECT_EQ(show.exitCode, 0) << show.err;
+    EXPECT_NE(show.out.find("Lobby"), std::string::npos) << show.out;
+    std::printf("[ figures  ] unwritable log folder: firmware exit %d, show exit %d; stderr: %s\n",
+                info.exitCode, show.exitCode, info.err.c_str());
+}
+
+}  // namespace
+}  // namespace corvane::test
