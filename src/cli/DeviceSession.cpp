@@ -77,6 +77,7 @@ CDeviceSession::CDeviceSession(const DeviceOptions& options)
 
 CDeviceSession::CDeviceSession(const DeviceOptions& options, std::unique_ptr<ID2xx> device)
     : m_wait(ToMilliseconds(options.waitSeconds)),
+      m_nPeriodMs(options.periodMs != 0 ? options.periodMs : kPeriodMs),
       m_device(std::move(device)),
       m_output(std::cout),
       m_link(std::make_unique<CControllerLink>(*m_device, m_poster, m_messageBox)) {}
@@ -100,7 +101,7 @@ void CDeviceSession::Handle(unsigned message) {
 
 bool CDeviceSession::WaitConnected(std::string& reason) {
     if (!m_bStarted) {
-        if (!m_link->Start(kPeriodMs)) {
+        if (!m_link->Start(m_nPeriodMs)) {
             reason = "cannot start the controller link";
             return false;
         }

@@ -43,6 +43,8 @@ struct DeviceOptions {
     std::string port;        // --port PATH
     bool simulator = false;  // --simulator
     double waitSeconds = 5;  // --wait SECONDS
+    // The link's period in ms; 0: CDeviceSession::kPeriodMs. Long runs in tests go faster.
+    std::uint32_t periodMs = 0;
 };
 
 // Adds --port PATH, --simulator (the two exclude each other) and --wait SECONDS to command.
@@ -118,6 +120,7 @@ class CDeviceSession {
     void Handle(unsigned message);
 
     std::chrono::milliseconds m_wait;
+    std::uint32_t m_nPeriodMs;
     std::unique_ptr<ID2xx> m_device;
     CTerminalMessageBox m_messageBox;
     CStdoutOutputList m_output;
