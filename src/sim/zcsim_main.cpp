@@ -159,6 +159,34 @@ void AddOptions(CLI::App& app, Options& o) {
         ->check(CLI::NonNegativeNumber);
     faults->add_flag("--wire-timing", f.wireTiming,
                      "Pace bytes as the serial line would: 19200 baud, 10 bits a byte");
+
+    // Placeholders that say what each value is.
+    const auto name = [](CLI::App* group, const char* option, const char* type) {
+        group->get_option(option)->type_name(type);
+    };
+    for (const auto& [option, type] : {std::pair{"--link", "PATH"}, {"--header", "BYTE"}}) {
+        name(&app, option, type);
+    }
+    for (const auto& [option, type] : {std::pair{"--splitters", "N"},
+                                       {"--units", "FILE"},
+                                       {"--controller-firmware", "MAJOR.MINOR"},
+                                       {"--config-file", "FILE"},
+                                       {"--factory-class", "BYTE"},
+                                       {"--factory-splitters", "BYTE"}}) {
+        name(units, option, type);
+    }
+    for (const auto& [option, type] : {std::pair{"--refuse-command", "STATUS"},
+                                       {"--refuse-query", "STATUS"},
+                                       {"--refuse-info", "STATUS"},
+                                       {"--bad-crc", "N"},
+                                       {"--split", "N"},
+                                       {"--split-gap", "MS"},
+                                       {"--unplug-after-bytes", "N"},
+                                       {"--unplug-after", "SECONDS"},
+                                       {"--come-back-after", "SECONDS"},
+                                       {"--unplug-linger", "MS"}}) {
+        name(faults, option, type);
+    }
 }
 
 // Options to settings; false with a reason.
@@ -196,6 +224,9 @@ int main(int argc, char** argv) {
         "at it. Ends on SIGINT or SIGTERM."};
     Options options;
     AddOptions(app, options);
+    app.footer(
+        "STATUS is a number 0..255 or a status name such as ZC_NUM_DEVICES_MISMATCH.\n"
+        "Example: corvane-zcsim --link /tmp/zc --refuse-command ZC_CLASS_MISMATCH --garbage");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -188,3 +188,83 @@ TEST_F(ZcsimOverPty, UnplugMidFrameAndReconnectThroughTheLink) {
 
 }  // namespace
 }  // namespace corvane::test
+
+namespace corvane::test {
+namespace {
+
+TEST(ZcsimProgram, EndsCleanlyOnEitherSignal) {
+    for (int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        ChildProcess sim;
+        ASSERT_TRUE(sim.Start(CORVANE_ZCSIM_PATH, {}));
+        const auto path = sim.ReadOutLine(5s);
+        ASSERT_TRUE(path.has_value());
+        EXPECT_EQ(path->rfind("/dev/pts/", 0), 0u) << *path;
+        ::kill(sim.Pid(), signal);
+        EXPECT_EQ(sim.Finish(5s), 0);
+    }
+}
+
+TEST(ZcsimProgram, LinkReplacesWhateverWasThere) {
+    const std::string link = (std::filesystem::temp_directory_path() /
+                              ("corvane-zcsim-old-" + std::to_string(::getpid()) + ".tty"))
+                                 .string();
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink("/nonexistent/old-terminal", link);
+    ChildProcess sim;
+    ASSERT_TRUE(sim.Start(CORVANE_ZCSIM_PATH, {"--link", link}));
+    const auto path = sim.ReadOutLine(5s);
+    ASSERT_TRUE(path.has_value());
+    EXPECT_EQ(std::filesystem::read_symlink(link).string(), *path);
+    EXPECT_EQ(sim.Terminate(), 0);
+    EXPECT_FALSE(std::filesystem::is_symlink(link));
+}
+
+TEST(ZcsimProgram, HelpNamesEveryFaultAndMistakesAreUsageErrors) {
+    const ProgramResult help = RunProgram(CORVANE_ZCSIM_PATH, {"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* option :
+         {"--refuse-command", "--refuse-query", "--refuse-info", "--never-programmed",
+          "--alter-store", "--bad-crc", "--garbage", "--split", "--two-frames", "--esc-stx",
+          "--unplug-after-bytes", "--unplug-after", "--come-back-after", "--wire-timing", "--link",
+          "--header", "--units", "--splitters", "--config-file"}) {
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    }
+    const std::vector<std::vector<std::string>> mistakes = {
+        {"--no-such-option"},
+        {"--refuse-command", "ZC_NOTHING"},
+        {"--refuse-query", "256"},
+        {"--header", "0x100"},
+        {"--splitters", "18"},
+        {"--units", "/nonexistent/units.json"},
+        {"--controller-firmware", "two"},
+    };
+    for (const auto& args : mistakes) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        const ProgramResult result = RunProgram(CORVANE_ZCSIM_PATH, args, {}, 10s);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_TRUE(result.out.empty());  // no terminal was announced
+    }
+}
+
+TEST(ZcsimProgram, RefusalByNameReachesTheReply) {
+    ChildProcess sim;
+    ASSERT_TRUE(sim.Start(CORVANE_ZCSIM_PATH, {"--refuse-info", "ZC_NO_DEVICES", "--trace"}));
+    const auto path = sim.ReadOutLine(5s);
+    ASSERT_TRUE(path.has_value());
+    RecordingPoster poster;
+    RecordingMessageBox boxes;
+    CTtyD2xx device(*path);
+    CControllerLink link(device, poster, boxes);
+    ASSERT_TRUE(link.Start(50));
+    ASSERT_TRUE(poster.WaitFor(WM_CONTROLLER_CONNECTED, 5s));
+    link.SetControllerDetected(1);
+    ASSERT_GT(link.Send(kFirmwareQuery.data(), kFirmwareQuery.size()), 0u);
+    EXPECT_TRUE(sim.WaitErrLine("payload=00fd060102", 5s));
+    link.RequestStop();
+    EXPECT_TRUE(link.WaitStopped(5s));
+    EXPECT_EQ(sim.Terminate(), 0);
+}
+
+}  // namespace
+}  // namespace corvane::test
