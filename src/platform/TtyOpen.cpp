@@ -102,6 +102,8 @@ TtyOpenResult OpenTty(const std::string& path) {
         CloseTty(fd);
         return {FT_DEVICE_NOT_OPENED, -1, ErrnoProblem(path, error)};
     }
+    // Bytes left unread by an earlier user of the port are not ours to decode.
+    ::tcflush(fd, TCIFLUSH);
     return {FT_OK, fd, {}};
 }
 
