@@ -1,9 +1,7 @@
 #include "shell/CvcconfigApp.h"
 
-#include <QAction>
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QTimer>
 #include <chrono>
 #include <clocale>
 #include <cstdlib>
@@ -16,8 +14,8 @@
 #include "platform/Paths.h"
 #include "platform/TtyD2xx.h"
 #include "shell/DialogCommands.h"
+#include "shell/DialogMenus.h"
 #include "shell/MainFrame.h"
-#include "shell/MainMenu.h"
 #include "sim/SimulatedD2xx.h"
 
 namespace corvane {
@@ -72,6 +70,7 @@ CCvcconfigApp::CCvcconfigApp(Options options)
 
 CCvcconfigApp::~CCvcconfigApp() {
     ExitInstance(0);
+    m_pFrame.reset();  // the form and the menus go before the commands and the lifecycle
     m_poster.SetTarget(nullptr);
     m_services.SetOutputList(nullptr);
     m_services.SetCurrentDoc(nullptr);
@@ -96,8 +95,8 @@ bool CCvcconfigApp::InitInstance() {
     m_pFrame->SetLifecycle(m_pLifecycle.get());
     m_pDialogCommands = std::make_unique<CDialogCommands>(m_services, g_LogFile, m_pFrame.get());
     m_pDialogCommands->SetPathNameSetter(RenameThroughLifecycle(*m_pLifecycle));
-    QObject::connect(m_pFrame->Menu().Action(ID_FILE_NEW), &QAction::triggered, m_pFrame.get(),
-                     [this] { m_pDialogCommands->OnFileNew(); });
+    // File > New runs the wizard; Zone Setup and Diagnostics open their pages.
+    new CDialogMenus(*m_pFrame, *m_pDialogCommands);
     m_pLifecycle->OnNewDocument();
     m_pView->OnInitialUpdate();
 
@@ -117,7 +116,7 @@ bool CCvcconfigApp::InitInstance() {
     m_pLink = std::make_unique<CControllerLink>(*m_pDevice, m_poster, m_boxes);
     m_services.SetLink(m_pLink.get());
     m_pFrame->SetLink(m_pLink.get());
-    m_pFrame->SetInboundHandler([this] { ScheduleDispatch(); });
+    m_pFrame->SetInboundHandler([this] { m_pump.Schedule(); });
     m_pLink->Start(kLinkPeriodMs);
     return true;
 }
@@ -129,17 +128,6 @@ std::unique_ptr<ID2xx> CCvcconfigApp::ChooseDevice() const {
         if (const char* env = std::getenv("CORVANE_PORT")) path = env;
     }
     return std::make_unique<CTtyD2xx>(path);
-}
-
-void CCvcconfigApp::ScheduleDispatch() {
-    // One item per pass, each pass queued behind the events already waiting, and the next one
-    // scheduled while items remain: no reply waits for an unrelated event.
-    if (m_bDispatchScheduled) return;
-    m_bDispatchScheduled = true;
-    QTimer::singleShot(0, m_pFrame.get(), [this] {
-        m_bDispatchScheduled = false;
-        if (m_dispatcher.DispatchNext()) ScheduleDispatch();
-    });
 }
 
 int CCvcconfigApp::ExitInstance(int exitCode) {

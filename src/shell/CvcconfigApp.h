@@ -12,6 +12,7 @@
 #include "document/FileDialogs.h"
 #include "protocol/AppServices.h"
 #include "protocol/InboundDispatcher.h"
+#include "shell/InboundPump.h"
 #include "shell/QtFramePoster.h"
 #include "shell/QtMessageBoxService.h"
 
@@ -58,7 +59,6 @@ class CCvcconfigApp {
 
   private:
     std::unique_ptr<ID2xx> ChooseDevice() const;
-    void ScheduleDispatch();
 
     Options m_options;
     CQtMessageBoxService m_boxes;
@@ -74,7 +74,7 @@ class CCvcconfigApp {
     std::unique_ptr<ID2xx> m_pDevice;
     std::unique_ptr<CControllerLink> m_pLink;  // destroyed before the device and the poster
     CInboundDispatcher m_dispatcher;
-    bool m_bDispatchScheduled = false;
+    CInboundPump m_pump{m_dispatcher};
 };
 
 }  // namespace corvane
