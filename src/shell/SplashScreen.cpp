@@ -53,7 +53,7 @@ void DrawZoneFan(QPainter& p, QPointF centre) {
 CSplashWnd::CSplashWnd(CSplashScreen& screen, QWidget* owner, QPixmap bitmap)
     : QWidget(owner, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                          Qt::WindowDoesNotAcceptFocus),
-      m_screen(screen),
+      m_pScreen(&screen),
       m_bitmap(std::move(bitmap)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_ShowWithoutActivating);  // keys keep going to the main frame
@@ -65,7 +65,7 @@ CSplashWnd::CSplashWnd(CSplashScreen& screen, QWidget* owner, QPixmap bitmap)
 }
 
 CSplashWnd::~CSplashWnd() {
-    m_screen.SplashDestroyed(this);
+    if (m_pScreen != nullptr) m_pScreen->SplashDestroyed(this);
 }
 
 QPixmap CSplashWnd::LoadSplashBitmap() {
@@ -115,7 +115,7 @@ void CSplashWnd::paintEvent(QPaintEvent*) {
 void CSplashWnd::timerEvent(QTimerEvent* event) {
     if (event->timerId() == m_timer.timerId()) {
         m_timer.stop();
-        m_screen.HideSplash();
+        if (m_pScreen != nullptr) m_pScreen->HideSplash();
         return;
     }
     QWidget::timerEvent(event);

@@ -42,7 +42,8 @@ class CSplashWnd : public QWidget {
   private:
     void CentreOverOwner();
 
-    CSplashScreen& m_screen;
+    // Weak: a hidden splash is deleted later, possibly after the screen object is gone.
+    QPointer<CSplashScreen> m_pScreen;
     QPixmap m_bitmap;
     QBasicTimer m_timer;  // timer 1: 750 ms from creation
 };
