@@ -1,4 +1,5 @@
 // corvane send and corvane get.
+#include <ctime>
 #include <filesystem>
 #include <system_error>
 
@@ -7,8 +8,10 @@
 #include "cli/DeviceSession.h"
 #include "cli/SendValues.h"
 #include "cli/VerifySend.h"
+#include "document/Backups.h"
 #include "document/CvcconfigDoc.h"
 #include "document/SetupFile.h"
+#include "platform/Paths.h"
 #include "protocol/MessageCodes.h"
 #include "protocol/Requests.h"
 
@@ -41,6 +44,18 @@ class AppliedView : public IDocumentView {
     void OnUpdate() override { ++updates; }
     int updates = 0;
 };
+
+// The base's setup as it stood goes to the backups folder before the reply changes it.
+CAppServices::BeforeApplyConfig BackupBeforeGet(CCommandServices& services) {
+    return MakeBackupHook([] { return BackupsFolder(); }, [] { return std::time(nullptr); },
+                          [&services](bool saved, const std::string& text) {
+                              if (saved) {
+                                  services.Info("backup of the setup saved to " + text);
+                              } else {
+                                  services.Warning("no backup of the setup: " + text);
+                              }
+                          });
+}
 
 }  // namespace
 
@@ -109,6 +124,7 @@ int RunGet(CDeviceSession& session, const GetOptions& options) {
     AppliedView view;
     doc.AddView(&view);
     services.App().SetCurrentDoc(&doc);
+    if (!options.base.empty()) services.App().SetBeforeApplyConfig(BackupBeforeGet(services));
 
     int result = 1;
     if (services.Connect() && services.Send(BuildConfigQuery())) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,14 @@ class CAppServices {
     bool HasOutputList() const { return m_pOutputList != nullptr; }
     void AddOutputLine(const std::string& line) const;
 
+    // Called with the current document just before a configuration read from the controller
+    // is written into it, so the setup as it stood can be kept (backups).
+    using BeforeApplyConfig = std::function<void(const CCvcconfigDoc&)>;
+    void SetBeforeApplyConfig(BeforeApplyConfig hook) { m_beforeApplyConfig = std::move(hook); }
+    void NotifyBeforeApplyConfig(const CCvcconfigDoc& doc) const {
+        if (m_beforeApplyConfig) m_beforeApplyConfig(doc);
+    }
+
     // Hands one inbound item to the handler of its message type. Always 0.
     int ProcessIncomming(const std::uint8_t* item);
     int ProcessIncomming(const InboundItem& item) { return ProcessIncomming(item.get()); }
@@ -64,6 +73,7 @@ class CAppServices {
     IOutputList* m_pOutputList;
     ILinkSender* m_pLink;
     CCvcconfigDoc* m_pCurrentDoc = nullptr;
+    BeforeApplyConfig m_beforeApplyConfig;
 };
 
 }  // namespace corvane

@@ -150,6 +150,7 @@ void ProcessConfigResp(CAppServices& app, Payload payload) {
 bool ApplyConfigResp(CAppServices& app, Payload payload) {
     CCvcconfigDoc* doc = app.GetCurrentDoc();
     if (doc == nullptr || payload.size() <= kSplittersByte) return false;
+    app.NotifyBeforeApplyConfig(*doc);
     bool ok = true;
     doc->SetAudioClass(payload[kClassByte]);
     doc->SetSplitterCount(payload[kSplittersByte]);
