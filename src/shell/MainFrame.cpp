@@ -62,11 +62,27 @@ void CMainFrame::OnControllerDisconnected() {
 
 void CMainFrame::ShowConnection(const char* text, int detected, int line) {
     m_strConnection = QString::fromLatin1(text);
-    m_pStatusLabel->setText(m_strConnection);
+    m_bConnected = detected != 0;
+    UpdateStatusLabel();
     m_pStatusLabel->repaint();
     if (m_pLink != nullptr) m_pLink->SetControllerDetected(detected);
     g_LogFile.LogMsg("%s, line %d: (next)", __FILE__, line);
     g_LogFile.LogMsg("%s", text);
+}
+
+void CMainFrame::SetConnectionDetail(const QString& detail) {
+    if (detail == m_strDetail) return;
+    m_strDetail = detail;
+    UpdateStatusLabel();
+}
+
+void CMainFrame::UpdateStatusLabel() {
+    if (m_bConnected || m_strDetail.isEmpty()) {
+        m_pStatusLabel->setText(m_strConnection);
+    } else {
+        m_pStatusLabel->setText(m_strConnection + QStringLiteral(" (") + m_strDetail +
+                                QStringLiteral(")"));
+    }
 }
 
 bool CMainFrame::event(QEvent* event) {

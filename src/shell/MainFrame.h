@@ -45,6 +45,11 @@ class CMainFrame : public QMainWindow {
     void OnControllerConnected();
     void OnControllerDisconnected();
 
+    // A reason the user can put right (no FTDI port, permission, port in use), shown after
+    // the connection text while not connected; empty: none.
+    void SetConnectionDetail(const QString& detail);
+    QLabel* StatusLabel() const { return m_pStatusLabel; }
+
   protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -53,10 +58,13 @@ class CMainFrame : public QMainWindow {
 
   private:
     void ShowConnection(const char* text, int detected, int line);
+    void UpdateStatusLabel();
 
     QLabel* m_pStatusLabel;
     CMainMenu* m_pMenu;
     QString m_strConnection;
+    QString m_strDetail;
+    bool m_bConnected = false;
     CDocumentLifecycle* m_pLifecycle = nullptr;
     CControllerLink* m_pLink = nullptr;
     std::function<void()> m_onInbound;
