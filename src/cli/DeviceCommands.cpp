@@ -1,11 +1,13 @@
 // The command-line side of the device commands: options, help texts and exit status.
 #include <CLI/CLI.hpp>
 #include <csignal>
+#include <iostream>
 #include <memory>
 
 #include "cli/Commands.h"
 #include "cli/DeviceRunners.h"
 #include "cli/DeviceSession.h"
+#include "cli/MonitorFrames.h"
 
 namespace corvane::cli {
 
@@ -136,12 +138,18 @@ void RegisterDeviceCommands(CLI::App& app, CliContext& context) {
                    "Print every inbound line (diagnostic messages, other replies) until "
                    "interrupted",
                    *state);
-    monitor->callback([&context, state] {
+    auto frames = std::make_shared<bool>(false);
+    monitor->add_flag("--frames", *frames,
+                      "Also print every frame sent and received: time in ms, direction, bytes "
+                      "in hex and their decoding; frames dropped for a bad CRC or length are "
+                      "marked");
+    monitor->callback([&context, state, frames] {
         g_bInterrupted = 0;
         std::signal(SIGINT, OnInterrupt);
         std::signal(SIGTERM, OnInterrupt);
-        RunOnSession(context, *state, [](CDeviceSession& s) {
-            return RunMonitor(s, [] { return g_bInterrupted != 0; });
+        RunOnSession(context, *state, [frames](CDeviceSession& s) {
+            const auto stop = [] { return g_bInterrupted != 0; };
+            return *frames ? RunMonitorFrames(s, stop, std::cout) : RunMonitor(s, stop);
         });
         std::signal(SIGINT, SIG_DFL);
         std::signal(SIGTERM, SIG_DFL);

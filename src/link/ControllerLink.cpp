@@ -75,10 +75,16 @@ std::size_t CControllerLink::DeliverFrame() {
     if (!m_codec.FrameComplete()) return 0;
     m_codec.SetFrameComplete(false);
     if (!m_codec.CrcGood()) {
+        // An index below the shortest payload means the length byte ended the frame.
+        const std::size_t got = m_codec.ReceiveIndex();
+        ReportFrame(FrameEvent::kReceived,
+                    got < CFrameCodec::kMinPayload ? FrameEvent::kBadLength : FrameEvent::kBadCrc,
+                    m_codec.ReceiveBuffer(), got < CFrameCodec::kMinPayload ? 0 : got);
         m_codec.SetReceiveIndex(0);  // dropped without a trace
         return 0;
     }
     const std::size_t length = m_codec.ReceiveIndex();
+    ReportFrame(FrameEvent::kReceived, FrameEvent::kGood, m_codec.ReceiveBuffer(), length);
     Enqueue(MakeInboundItem(m_codec.ReceiveBuffer(), length));
     m_poster.PostMessage(WM_USER);
     m_codec.SetReceiveIndex(0);
@@ -114,7 +120,15 @@ std::size_t CControllerLink::Send(const std::uint8_t* payload, std::size_t lengt
         std::copy_n(m_codec.TransmitBuffer(), frameLength, frame.begin());
     }
     // Outside the lock: a failed write shows a box.
-    return m_port.Write(frame.data(), static_cast<std::uint32_t>(frameLength));
+    const std::size_t written = m_port.Write(frame.data(), static_cast<std::uint32_t>(frameLength));
+    if (written != 0) ReportFrame(FrameEvent::kSent, FrameEvent::kGood, payload, length);
+    return written;
+}
+
+void CControllerLink::ReportFrame(FrameEvent::Direction direction, FrameEvent::Fault fault,
+                                  const std::uint8_t* payload, std::size_t length) const {
+    if (IFrameObserver* observer = m_pFrameObserver.load())
+        observer->OnFrame({direction, fault, payload, length});
 }
 
 void CControllerLink::SetControllerDetected(int detected) {

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "link/FrameCodec.h"
+#include "link/FrameObserver.h"
 #include "link/InboundItem.h"
 #include "link/LinkSender.h"
 #include "link/UsbPort.h"
@@ -47,6 +48,11 @@ class CControllerLink : public CWorkerThread, public ILinkSender {
     // the first attempt. Logged once each time it changes. Any thread.
     std::string OpenProblem() const;
 
+    // Told of every frame sent and received (null: nobody). Any thread; an observer must
+    // stay alive while the link thread runs, even after it was replaced (a report may be
+    // under way), so remove one for good only once the thread has stopped.
+    void SetFrameObserver(IFrameObserver* observer) { m_pFrameObserver.store(observer); }
+
     // Link thread. Public so that tests can drive the link one tick at a time.
     void OnThreadStart() override;  // resets the codec
     void OnThreadTick() override;
@@ -57,6 +63,8 @@ class CControllerLink : public CWorkerThread, public ILinkSender {
 
   private:
     void NoteOpenProblem(std::string problem);
+    void ReportFrame(FrameEvent::Direction direction, FrameEvent::Fault fault,
+                     const std::uint8_t* payload, std::size_t length) const;
 
     ID2xx& m_d2xx;
     IFramePoster& m_poster;
@@ -73,6 +81,8 @@ class CControllerLink : public CWorkerThread, public ILinkSender {
 
     mutable std::mutex m_problemLock;  // guards m_strOpenProblem
     std::string m_strOpenProblem;
+
+    std::atomic<IFrameObserver*> m_pFrameObserver{nullptr};
 };
 
 }  // namespace corvane

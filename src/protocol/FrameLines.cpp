@@ -1,0 +1,72 @@
+#include "protocol/FrameLines.h"
+
+#include <cstdio>
+
+#include "protocol/MessageCodes.h"
+#include "protocol/Payload.h"
+
+namespace corvane {
+
+namespace {
+
+std::string Hex(const std::vector<std::uint8_t>& bytes) {
+    std::string text;
+    text.reserve(bytes.size() * 3);
+    char byte[4];
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        std::snprintf(byte, sizeof byte, i == 0 ? "%02X" : " %02X", bytes[i]);
+        text += byte;
+    }
+    return text;
+}
+
+std::string Decoding(const FrameRecord& record) {
+    const std::vector<std::uint8_t>& p = record.payload;
+    std::string text;
+    if (p.size() > kTypeByte) text += MessageTypeName(p[kTypeByte]);
+    if (p.size() > kCodeByte) text += " " + GetFunctionCodeName(p[kCodeByte]);
+    // Requests carry an argument at byte 4; replies their status.
+    if (record.direction == FrameEvent::kReceived && p.size() > kStatusByte)
+        text += " " + GetStatusCodeName(p[kStatusByte]);
+    text += (text.empty() ? "" : ", ") + std::to_string(p.size()) +
+            (p.size() == 1 ? " byte" : " bytes");
+    return text;
+}
+
+}  // namespace
+
+std::string MessageTypeName(unsigned type) {
+    switch (type) {
+        case MSG_TYPE_CMD:
+            return "MSG_TYPE_CMD";
+        case MSG_TYPE_QRY:
+            return "MSG_TYPE_QRY";
+        case MSG_TYPE_DBG:
+            return "MSG_TYPE_DBG";
+        default:
+            return "type " + std::to_string(type);
+    }
+}
+
+std::string FormatFrameLine(const FrameRecord& record) {
+    char time[32];
+    std::snprintf(time, sizeof time, "%9llu ms", static_cast<unsigned long long>(record.timeMs));
+    std::string line = time;
+    line += record.direction == FrameEvent::kSent ? "  sent      " : "  received  ";
+    switch (record.fault) {
+        case FrameEvent::kGood:
+            return line + Hex(record.payload) + "  |  " + Decoding(record);
+        case FrameEvent::kBadCrc:
+            return line + Hex(record.payload) + "  |  BAD CRC, dropped: " + Decoding(record);
+        case FrameEvent::kBadLength:
+            return line + "--  |  BAD LENGTH, dropped: the length byte is outside 3 to 185";
+    }
+    return line;
+}
+
+std::string FormatDroppedLine(std::uint64_t dropped) {
+    return "(" + std::to_string(dropped) + (dropped == 1 ? " frame" : " frames") +
+           " not shown: the monitor could not keep up)";
+}
+
+}  // namespace corvane

@@ -1,0 +1,23 @@
+#pragma once
+// One line of text per frame for the traffic monitor (the desktop program's dock and
+// `corvane monitor --frames`):
+//   "   12345 ms  sent      00 FD 06 02 01  |  MSG_TYPE_QRY QRY_CODE_CFG, 5 bytes"
+//   "   12400 ms  received  00 FD 06 02 00 ...  |  MSG_TYPE_QRY QRY_CODE_CFG ZC_OK, 66 bytes"
+//   "   12500 ms  received  00 FD 05 05 00  |  BAD CRC, dropped: MSG_TYPE_CMD CMD_CODE_CFG ..."
+
+#include <cstdint>
+#include <string>
+
+#include "link/FrameMonitor.h"
+
+namespace corvane {
+
+std::string FormatFrameLine(const FrameRecord& record);
+
+// The line that says how many frames the monitor could not keep up with.
+std::string FormatDroppedLine(std::uint64_t dropped);
+
+// "MSG_TYPE_CMD", "MSG_TYPE_QRY", "MSG_TYPE_DBG", or "type N".
+std::string MessageTypeName(unsigned type);
+
+}  // namespace corvane

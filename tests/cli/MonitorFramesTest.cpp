@@ -1,0 +1,81 @@
+// corvane monitor --frames in-process: the lines for a request and its reply, and a reply
+// the simulator sends with a bad CRC.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <regex>
+#include <sstream>
+
+#include "cli/DeviceSession.h"
+#include "cli/MonitorFrames.h"
+#include "link/ControllerLink.h"
+#include "protocol/Requests.h"
+#include "sim/SimulatedD2xx.h"
+
+namespace corvane::cli {
+namespace {
+
+std::string Monitor(SimSettings settings, int requests) {
+    const auto state = std::filesystem::temp_directory_path() / "corvane-test-state";
+    std::filesystem::create_directories(state);
+    ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+    DeviceOptions options;
+    options.simulator = true;
+    options.waitSeconds = 2;
+    CDeviceSession session(options, std::make_unique<CSimulatedD2xx>(settings));
+    std::ostringstream out;
+    int sent = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
+    const int code = RunMonitorFrames(
+        session,
+        [&] {
+            const std::string text = out.str();
+            std::size_t received = 0;
+            for (std::size_t at = 0; (at = text.find("received", at)) != std::string::npos; ++at)
+                ++received;
+            if (sent < requests) {
+                const auto query = BuildConfigQuery();
+                session.Link().Send(query.data(), query.size());
+                ++sent;
+            }
+            return received >= static_cast<std::size_t>(requests) ||
+                   std::chrono::steady_clock::now() > deadline;
+        },
+        out);
+    ::testing::internal::GetCapturedStdout();
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 0);
+    return out.str();
+}
+
+TEST(MonitorFramesTest, RequestAndReplyLines) {
+    SimSettings settings;
+    const std::string text = Monitor(settings, 1);
+    const std::regex request(
+        R"( +\d+ ms  sent      00 FD 06 02 01  \|  MSG_TYPE_QRY QRY_CODE_CFG, 5 bytes\n)");
+    const std::regex reply(
+        R"( +\d+ ms  received  00 FD 06 02 0C( [0-9A-F]{2})+  \|  MSG_TYPE_QRY QRY_CODE_CFG ZC_NOT_PROGRAMMED, \d+ bytes\n)");
+    EXPECT_TRUE(std::regex_search(text, request)) << text;
+    EXPECT_TRUE(std::regex_search(text, reply)) << text;
+    EXPECT_LT(text.find(" sent "), text.find(" received ")) << text;
+}
+
+TEST(MonitorFramesTest, BadCrcReplyIsShownAndMarked) {
+    SimSettings settings;
+    settings.faults.badCrcReplies = 1;
+    const std::string text = Monitor(settings, 2);
+    EXPECT_NE(text.find("|  BAD CRC, dropped: MSG_TYPE_QRY QRY_CODE_CFG ZC_NOT_PROGRAMMED"),
+              std::string::npos)
+        << text;
+    // The second reply comes through good.
+    EXPECT_NE(text.find("|  MSG_TYPE_QRY QRY_CODE_CFG ZC_NOT_PROGRAMMED"), std::string::npos)
+        << text;
+}
+
+}  // namespace
+}  // namespace corvane::cli
