@@ -70,9 +70,11 @@ class CImporter {
             }
         }
         for (const auto& [key, item] : value.items()) {
+            // A structured binding cannot be captured by clang 14 (the fuzz build).
+            const std::string& name = key;
             const auto known = [&](std::initializer_list<const char*> keys) {
                 return std::any_of(keys.begin(), keys.end(),
-                                   [&](const char* k) { return key == k; });
+                                   [&](const char* k) { return name == k; });
             };
             if (!known(required) && !known(optional)) {
                 return Fail(field == "(top level)" ? key : Dot(field, key.c_str()),
