@@ -111,6 +111,8 @@ void CCvcconfigView::BuildComponentCells() {
             previous = cell;
         }
     }
+    // Extra height goes below the last row, so the rows keep to the headings.
+    m_ui->zoneGridLayout->setRowStretch(kGridFirstRow + kLogicalZones, 1);
     m_ui->zoneGridLayout->setColumnStretch(0, 3);
     for (int c = 0; c < kComponentsPerZone; ++c) {
         m_ui->zoneGridLayout->setColumnStretch(kGridFirstCell + c, 1);

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Grabs the main window offscreen into docs/images/main-form.png, holding the worked-example
+# setup. Usage: scripts/screenshots.sh [BUILD_DIR]   (default: build/default, configured if missing)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${1:-build/default}"
+if [ ! -f "$build/build.ninja" ]; then
+    cmake --preset default >/dev/null
+fi
+cmake --build "$build" --target corvane-main-screenshot
+mkdir -p docs/images
+QT_QPA_PLATFORM=offscreen "$build/tests/shell/corvane-main-screenshot" docs/images/main-form.png
