@@ -10,3 +10,5 @@ fi
 cmake --build "$build" --target corvane-main-screenshot
 mkdir -p docs/images
 QT_QPA_PLATFORM=offscreen "$build/tests/shell/corvane-main-screenshot" docs/images/main-form.png
+# The setup dialogs (wizard pages, background music, diagnostics).
+scripts/screenshots-dialogs.sh "$build"
