@@ -13,9 +13,11 @@
 #include "log/LogFile.h"
 #include "platform/Paths.h"
 #include "platform/TtyD2xx.h"
+#include "shell/AppIcon.h"
 #include "shell/DialogCommands.h"
 #include "shell/DialogMenus.h"
 #include "shell/MainFrame.h"
+#include "shell/ShellParts.h"
 #include "sim/SimulatedD2xx.h"
 
 namespace corvane {
@@ -40,7 +42,10 @@ bool CCvcconfigApp::ParseCommandLine(const QStringList& arguments, Options* pOpt
                                     "Serial port of the Zone Controller (default: $CORVANE_PORT, "
                                     "else the first FTDI serial port)"),
         "PATH");
+    const QCommandLineOption noSplash(
+        "no-splash", QCoreApplication::translate("main", "Start without the start-up picture"));
     parser.addOption(simulator);
+    parser.addOption(noSplash);
     parser.addOption(port);
     parser.addPositionalArgument("file", QCoreApplication::translate("main", "Setup file to open"),
                                  "[FILE.cvc]");
@@ -59,6 +64,7 @@ bool CCvcconfigApp::ParseCommandLine(const QStringList& arguments, Options* pOpt
         return false;
     }
     pOptions->simulator = parser.isSet(simulator);
+    pOptions->noSplash = parser.isSet(noSplash);
     pOptions->port = parser.value(port);
     pOptions->file = parser.positionalArguments().value(0);
     return true;
@@ -81,11 +87,16 @@ bool CCvcconfigApp::InitInstance() {
     std::setlocale(LC_ALL, "");
     QCoreApplication::setOrganizationName(QString::fromLatin1(kSettingsOrganisation));
     QCoreApplication::setApplicationName(QString::fromLatin1(kSettingsApplication));
+    // Every event passes the splash first: a key or click while it is up only ends it.
+    m_splash.EnableSplashScreen(!m_options.noSplash);
+    QCoreApplication::instance()->installEventFilter(&m_splash);
     m_pRecentFiles = std::make_unique<CRecentFiles>();
 
     // The document, the frame and the form, then a new (untitled) document. No current
     // document yet, so the form's first refresh leaves it as constructed.
     m_pFrame = std::make_unique<CMainFrame>();
+    m_pFrame->setWindowIcon(ApplicationIcon());
+    m_splash.ShowSplash(m_pFrame.get());
     m_pView = new CCvcconfigView(m_services);
     m_pView->SetDocument(&m_doc);
     m_pFrame->SetForm(m_pView);
@@ -97,6 +108,8 @@ bool CCvcconfigApp::InitInstance() {
     m_pDialogCommands->SetPathNameSetter(RenameThroughLifecycle(*m_pLifecycle));
     // File > New runs the wizard; Zone Setup and Diagnostics open their pages.
     new CDialogMenus(*m_pFrame, *m_pDialogCommands);
+    // View, System Info and Help, the menu log lines and prompts, the lock-key panes.
+    m_pShell = new CShellParts(*m_pFrame, m_services, g_LogFile);
     m_pLifecycle->OnNewDocument();
     m_pView->OnInitialUpdate();
 
@@ -117,6 +130,7 @@ bool CCvcconfigApp::InitInstance() {
     m_services.SetLink(m_pLink.get());
     m_pFrame->SetLink(m_pLink.get());
     m_pFrame->SetInboundHandler([this] { m_pump.Schedule(); });
+    m_pShell->SetLink(m_pLink.get());
     m_pLink->Start(kLinkPeriodMs);
     return true;
 }
@@ -136,9 +150,12 @@ int CCvcconfigApp::ExitInstance(int exitCode) {
     if (m_pLink) {
         m_pLink->RequestStop();
         m_pLink->WaitStopped(kLinkStopWait);
+        if (m_pShell) m_pShell->SetLink(nullptr);
         if (m_pFrame) m_pFrame->SetLink(nullptr);
         m_services.SetLink(nullptr);
         m_pLink.reset();
+        // The link thread has ended: what both threads queued goes to the file now.
+        g_LogFile.FlushPending();
     }
     return exitCode;
 }

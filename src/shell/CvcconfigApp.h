@@ -15,6 +15,7 @@
 #include "shell/InboundPump.h"
 #include "shell/QtFramePoster.h"
 #include "shell/QtMessageBoxService.h"
+#include "shell/SplashScreen.h"
 
 namespace corvane {
 
@@ -24,6 +25,7 @@ class CDialogCommands;
 class CDocumentLifecycle;
 class CMainFrame;
 class CRecentFiles;
+class CShellParts;
 class ID2xx;
 
 class CCvcconfigApp {
@@ -31,7 +33,8 @@ class CCvcconfigApp {
     struct Options {
         QString file;  // empty: "setup.cvc" in the working folder
         bool simulator = false;
-        QString port;  // empty: $CORVANE_PORT, else the first FTDI serial port
+        bool noSplash = false;  // --no-splash
+        QString port;           // empty: $CORVANE_PORT, else the first FTDI serial port
     };
 
     static constexpr std::uint32_t kLinkPeriodMs = 250;
@@ -56,6 +59,8 @@ class CCvcconfigApp {
     CMainFrame* MainFrame() const { return m_pFrame.get(); }
     CCvcconfigView* View() const { return m_pView; }
     CDocumentLifecycle* Lifecycle() const { return m_pLifecycle.get(); }
+    CShellParts* Shell() const { return m_pShell; }
+    CSplashScreen& Splash() { return m_splash; }
 
   private:
     std::unique_ptr<ID2xx> ChooseDevice() const;
@@ -75,6 +80,8 @@ class CCvcconfigApp {
     std::unique_ptr<CControllerLink> m_pLink;  // destroyed before the device and the poster
     CInboundDispatcher m_dispatcher;
     CInboundPump m_pump{m_dispatcher};
+    CSplashScreen m_splash;
+    CShellParts* m_pShell = nullptr;  // owned by the frame
 };
 
 }  // namespace corvane
