@@ -7,6 +7,7 @@ corvane_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang
     appstream desktop-file-utils libxml2-utils
+    poppler-utils
 )
 
 corvane_install_missing() {

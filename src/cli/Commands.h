@@ -20,5 +20,6 @@ void RegisterDeviceCommands(CLI::App& app, CliContext& context);  // send, get, 
 // Installer tools.
 void RegisterDiffCommand(CLI::App& app, CliContext& context);   // diff
 void RegisterPortsCommand(CLI::App& app, CliContext& context);  // ports
+void RegisterReportCommand(CLI::App& app, CliContext& context);  // report
 
 }  // namespace corvane::cli

@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
     RegisterDeviceCommands(app, context);
     RegisterDiffCommand(app, context);
     RegisterPortsCommand(app, context);
+    RegisterReportCommand(app, context);
 
     try {
         app.parse(argc, argv);

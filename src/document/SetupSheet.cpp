@@ -1,0 +1,125 @@
+#include "document/SetupSheet.h"
+
+#include <sstream>
+
+namespace corvane {
+
+namespace {
+
+constexpr int kPictureColumns = 17;  // 68 zones in four rows
+constexpr const char* kActiveColour = "#cfe8cf";
+constexpr const char* kMusicColour = "#8fc1e8";
+constexpr const char* kIdleColour = "#ffffff";
+
+std::string ClassText(int audioClass) {
+    if (audioClass == 0) return "Class A";
+    if (audioClass == 1) return "Class B";
+    return "unknown (" + std::to_string(audioClass) + ")";
+}
+
+void ZonePicture(std::ostringstream& out, const CSetup& setup, int active) {
+    out << "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\">\n";
+    for (int row = 0; row * kPictureColumns < kBackgroundMusicZones; ++row) {
+        out << "<tr>";
+        for (int col = 0; col < kPictureColumns; ++col) {
+            const int index = row * kPictureColumns + col;
+            if (index >= kBackgroundMusicZones) break;
+            const bool music = setup.backgroundMusic[index] != 0;
+            const bool isActive = index < active;
+            const char* colour = music ? kMusicColour : isActive ? kActiveColour : kIdleColour;
+            out << "<td align=\"center\" width=\"6%\" bgcolor=\"" << colour << "\">";
+            if (isActive) out << "<b>";
+            out << index + 1;
+            if (isActive) out << "</b>";
+            if (music) out << "<br/>BGM";
+            out << "</td>";
+        }
+        out << "</tr>\n";
+    }
+    out << "</table>\n";
+}
+
+}  // namespace
+
+std::string HtmlText(const std::string& latin1) {
+    std::string out;
+    for (char c : latin1) {
+        const auto b = static_cast<unsigned char>(c);
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                if (b < 0x20 || b == 0x7F) {
+                    out += ' ';
+                } else if (b < 0x80) {
+                    out.push_back(c);
+                } else {
+                    out.push_back(static_cast<char>(0xC0 | (b >> 6)));
+                    out.push_back(static_cast<char>(0x80 | (b & 0x3F)));
+                }
+        }
+    }
+    return out;
+}
+
+std::string SetupSheetHtml(const CSetup& setup, const SetupSheetInfo& info) {
+    const int audioClass = setup.settings[kSettingAudioClass];
+    const int splitters = setup.settings[kSettingSplitters];
+    const int active = ActiveZoneCount(audioClass, splitters);
+    int music = 0;
+    for (int flag : setup.backgroundMusic) music += flag != 0 ? 1 : 0;
+
+    std::ostringstream out;
+    out << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"/>\n<title>Setup sheet: "
+        << HtmlText(info.setupName) << "</title></head>\n<body>\n";
+    out << "<h1>" << HtmlText(info.setupName) << "</h1>\n";
+    out << "<p>RK7 Corvane Programmer setup sheet";
+    if (!info.printedAt.empty()) out << ", printed " << HtmlText(info.printedAt);
+    out << "</p>\n";
+
+    out << "<table cellpadding=\"2\">\n"
+        << "<tr><td><b>Audio class of wiring</b></td><td>" << ClassText(audioClass)
+        << "</td></tr>\n"
+        << "<tr><td><b>Number of splitters</b></td><td>" << splitters << "</td></tr>\n"
+        << "<tr><td><b>Active zones</b></td><td>" << (active > 0 ? active : 0) << "</td></tr>\n"
+        << "<tr><td><b>Background music zones</b></td><td>" << music << "</td></tr>\n"
+        << "</table>\n";
+
+    out << "<h2>Logical zones</h2>\n"
+        << "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\">\n"
+        << "<tr><th width=\"10%\">Zone</th><th width=\"40%\">Name</th><th width=\"10%\">1</th>"
+           "<th width=\"10%\">2</th><th width=\"10%\">3</th><th width=\"10%\">4</th>"
+           "<th width=\"10%\">5</th></tr>\n";
+    for (int z = 0; z < kLogicalZones; ++z) {
+        out << "<tr><td align=\"center\">" << kFirstLogicalZone + z << "</td><td>"
+            << HtmlText(setup.zoneNames[z]) << "</td>";
+        for (std::uint8_t id : setup.zoneComponents[z]) {
+            out << "<td align=\"center\">";
+            if (id != 0) out << static_cast<int>(id);
+            out << "</td>";
+        }
+        out << "</tr>\n";
+    }
+    out << "</table>\n";
+
+    out << "<h2>Zones 1 to 68</h2>\n";
+    ZonePicture(out, setup, active);
+    out << "<p><span style=\"background-color:" << kActiveColour
+        << "\">&nbsp;<b>bold</b>&nbsp;</span> active zone &nbsp; <span "
+           "style=\"background-color:"
+        << kMusicColour << "\">&nbsp;BGM&nbsp;</span> receives background music</p>\n";
+    out << "</body></html>\n";
+    return out.str();
+}
+
+}  // namespace corvane

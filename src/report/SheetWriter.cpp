@@ -1,0 +1,70 @@
+#include "report/SheetWriter.h"
+
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QTextDocument>
+#include <vector>
+
+#include "document/FileIo.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr int kResolution = 300;
+const QMarginsF kMarginsMm(15, 15, 15, 15);
+
+}  // namespace
+
+void LayOutSetupSheet(QTextDocument& document, const std::string& html) {
+    document.setHtml(QString::fromStdString(html));
+    const QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Portrait, kMarginsMm,
+                             QPageLayout::Millimeter);
+    document.setPageSize(layout.paintRect(QPageLayout::Point).size());
+    document.setDocumentMargin(0);
+}
+
+bool WriteSetupSheetPdf(const std::string& html, const std::string& path, std::string& error) {
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly)) {
+        error = path + ": " + file.errorString().toStdString();
+        return false;
+    }
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(kResolution);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                         kMarginsMm, QPageLayout::Millimeter));
+        writer.setTitle(QStringLiteral("Setup sheet"));
+        writer.setCreator(QStringLiteral("RK7 Corvane Programmer"));
+        QTextDocument document;
+        LayOutSetupSheet(document, html);
+        document.print(&writer);
+    }
+    if (!file.commit()) {
+        error = path + ": " + file.errorString().toStdString();
+        return false;
+    }
+    return true;
+}
+
+bool WriteSetupSheetHtml(const std::string& html, const std::string& path, std::string& error) {
+    const std::vector<std::uint8_t> bytes(html.begin(), html.end());
+    return WriteFileAtomically(path, bytes, error);
+}
+
+bool WriteSetupSheet(const CSetup& setup, const SetupSheetInfo& info, const std::string& path,
+                     std::string& error) {
+    const QString suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower();
+    const std::string html = SetupSheetHtml(setup, info);
+    if (suffix == QLatin1String("pdf")) return WriteSetupSheetPdf(html, path, error);
+    if (suffix == QLatin1String("html") || suffix == QLatin1String("htm"))
+        return WriteSetupSheetHtml(html, path, error);
+    error = path + ": the sheet is written as .pdf or .html";
+    return false;
+}
+
+}  // namespace corvane

@@ -1,0 +1,57 @@
+// The setup sheet's HTML: what it shows and how names are written.
+
+#include <gtest/gtest.h>
+
+#include "SetupSamples.h"
+#include "document/SetupSheet.h"
+
+namespace corvane {
+namespace {
+
+std::size_t Count(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+TEST(SetupSheetTest, ShowsTheWorkedExample) {
+    const std::string html =
+        SetupSheetHtml(testing::WorkedExample(), {"Hotel North", "2026-12-18 11:23"});
+    EXPECT_NE(html.find("<h1>Hotel North</h1>"), std::string::npos);
+    EXPECT_NE(html.find("printed 2026-12-18 11:23"), std::string::npos);
+    EXPECT_NE(html.find("<td>Class B</td>"), std::string::npos);
+    EXPECT_NE(html.find("Number of splitters</b></td><td>2<"), std::string::npos);
+    EXPECT_NE(html.find("Active zones</b></td><td>8<"), std::string::npos);
+    EXPECT_NE(html.find("Lobby"), std::string::npos);
+    for (int zone = 91; zone <= 99; ++zone)
+        EXPECT_NE(html.find(">" + std::to_string(zone) + "</td>"), std::string::npos) << zone;
+    // 68 zone cells, 8 of them active (bold), 2 with background music.
+    EXPECT_EQ(Count(html, "width=\"6%\""), 68u);
+    EXPECT_EQ(Count(html, "<br/>BGM"), 2u);
+    EXPECT_NE(html.find("<b>8</b>"), std::string::npos);
+    EXPECT_EQ(html.find("<b>9</b>"), std::string::npos);
+}
+
+TEST(SetupSheetTest, NamesAreEscapedAndLatin1BecomesUtf8) {
+    CSetup setup;
+    setup.zoneNames[2] = "Caf\xE9 <Bar> & \"Grill\"";
+    const std::string html = SetupSheetHtml(setup, {"A&B", ""});
+    EXPECT_NE(html.find("Caf\xC3\xA9 &lt;Bar&gt; &amp; &quot;Grill&quot;"), std::string::npos);
+    EXPECT_NE(html.find("<h1>A&amp;B</h1>"), std::string::npos);
+    EXPECT_EQ(html.find("printed"), std::string::npos);
+    EXPECT_EQ(html.find("<Bar>"), std::string::npos);
+}
+
+TEST(SetupSheetTest, OddValuesAreShownAsTheyAre) {
+    CSetup setup;
+    setup.settings[kSettingAudioClass] = 5;
+    setup.settings[kSettingSplitters] = -3;
+    const std::string html = SetupSheetHtml(setup, {"x", ""});
+    EXPECT_NE(html.find("unknown (5)"), std::string::npos);
+    EXPECT_NE(html.find("Active zones</b></td><td>0<"), std::string::npos);
+    EXPECT_EQ(Count(html, "<b>"), Count(html, "</b>"));
+}
+
+}  // namespace
+}  // namespace corvane
