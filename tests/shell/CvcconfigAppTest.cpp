@@ -1,0 +1,137 @@
+// Start-up of the application object: the command line, the splash, the default setup file
+// reported when missing while the program goes on untitled, the link started.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include "document/DocumentLifecycle.h"
+#include "link/ControllerLink.h"
+#include "shell/CvcconfigApp.h"
+#include "shell/MainFrame.h"
+#include "shell/SplashScreen.h"
+
+using namespace corvane;
+
+namespace {
+
+// Answers every message box the program shows: Yes where there is one, else OK; remembers
+// the texts in order.
+class BoxAnswerer : public QObject {
+  public:
+    BoxAnswerer() {
+        connect(&m_timer, &QTimer::timeout, this, [this] { Answer(); });
+        m_timer.start(20);
+    }
+    QStringList Texts() const { return m_texts; }
+
+  private:
+    void Answer() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible()) return;
+        m_texts << box->text();
+        QAbstractButton* button = box->button(QMessageBox::Yes);
+        if (button == nullptr) button = box->button(QMessageBox::Ok);
+        if (button == nullptr) button = box->buttons().value(0);
+        if (button != nullptr) button->click();
+    }
+    QTimer m_timer;
+    QStringList m_texts;
+};
+
+}  // namespace
+
+class CvcconfigAppTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() {
+        QVERIFY(m_home.isValid());
+        qputenv("XDG_STATE_HOME", (m_home.path() + "/state").toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (m_home.path() + "/config").toLocal8Bit());
+    }
+
+    void commandLine() {
+        struct Row {
+            QStringList args;
+            bool ok;
+            QString file, port;
+            bool simulator, noSplash;
+        };
+        const Row rows[] = {
+            {{"p"}, true, "", "", false, false},
+            {{"p", "a.cvc", "--port", "/dev/ttyUSB3", "--no-splash"},
+             true,
+             "a.cvc",
+             "/dev/ttyUSB3",
+             false,
+             true},
+            {{"p", "--simulator"}, true, "", "", true, false},
+            {{"p", "--simulator", "--port", "/dev/x"}, false, "", "", false, false},
+            {{"p", "a.cvc", "b.cvc"}, false, "", "", false, false},
+            {{"p", "--bogus"}, false, "", "", false, false},
+        };
+        for (const Row& row : rows) {
+            CCvcconfigApp::Options options;
+            QString error;
+            QCOMPARE(CCvcconfigApp::ParseCommandLine(row.args, &options, &error), row.ok);
+            if (!row.ok) {
+                QVERIFY2(!error.isEmpty(), qPrintable(row.args.join(' ')));
+                continue;
+            }
+            QCOMPARE(options.file, row.file);
+            QCOMPARE(options.port, row.port);
+            QCOMPARE(options.simulator, row.simulator);
+            QCOMPARE(options.noSplash, row.noSplash);
+        }
+    }
+
+    void missingDefaultFileIsReportedAndTheProgramGoesOnUntitled() {
+        QTemporaryDir cwd;
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(cwd.path());
+        BoxAnswerer boxes;
+        CCvcconfigApp::Options options;
+        options.simulator = true;  // a splash this time
+        CCvcconfigApp app(options);
+        QVERIFY(app.InitInstance());
+        QDir::setCurrent(before);
+        QCOMPARE(boxes.Texts().size(), 1);
+        QVERIFY2(boxes.Texts()[0].startsWith("Cannot open the file \"setup.cvc\"."),
+                 qPrintable(boxes.Texts()[0]));
+        QVERIFY(app.MainFrame()->isVisible());
+        QVERIFY(app.MainFrame()->windowTitle().startsWith("Untitled"));
+        QVERIFY(app.GetLink() != nullptr && app.GetLink()->IsRunning());
+        // The splash came up with the frame and goes once the event loop has run its time.
+        QTRY_VERIFY_WITH_TIMEOUT(app.Splash().CurrentSplash() == nullptr, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(app.MainFrame()->StatusText(),
+                                  QStringLiteral("Zone controller is connected."), 10000);
+        app.ExitInstance(0);
+        QVERIFY(app.GetLink() == nullptr);
+    }
+
+    void noSplashSwitchShowsNone() {
+        CCvcconfigApp::Options options;
+        options.simulator = true;
+        options.noSplash = true;
+        options.file = QStringLiteral(CORVANE_TEST_DATA "/worked-example.cvc");
+        BoxAnswerer boxes;
+        CCvcconfigApp app(options);
+        QVERIFY(app.InitInstance());
+        QVERIFY(app.Splash().CurrentSplash() == nullptr);
+        QVERIFY(!app.Splash().IsEnabled());
+        QCOMPARE(boxes.Texts().size(), 0);
+        QVERIFY(app.MainFrame()->windowTitle().startsWith("worked-example"));
+        app.ExitInstance(0);
+    }
+
+  private:
+    QTemporaryDir m_home;
+};
+
+QTEST_MAIN(CvcconfigAppTest)
+#include "CvcconfigAppTest.moc"
