@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <limits>
 
 #include "document/CvcconfigDoc.h"
 #include "form/DataExchange.h"
@@ -69,6 +70,15 @@ CCvcconfigView::CCvcconfigView(CAppServices& app, QWidget* parent)
 
     auto* digits = new QRegularExpressionValidator(QRegularExpression("[0-9]*"), this);
     m_ui->splittersEdit->setValidator(digits);
+    // Names are stored as 8-bit characters: only those can be typed, so none is lost.
+    auto* eightBit =
+        new QRegularExpressionValidator(QRegularExpression("[\\x{01}-\\x{FF}]*"), this);
+    for (int z = 0; z < kLogicalZones; ++z) {
+        if (auto* name = m_controls.Find<QLineEdit>(GetNameCtrlId(z))) {
+            name->setValidator(eightBit);
+            name->setMaxLength(std::numeric_limits<int>::max());  // no length limit
+        }
+    }
     m_ui->splittersUpDown->SetBuddy(m_ui->splittersEdit);
     const int fieldWidth = m_ui->splittersEdit->fontMetrics().horizontalAdvance("00000") + 12;
     m_ui->splittersEdit->setFixedWidth(fieldWidth);

@@ -135,6 +135,24 @@ class CvcconfigViewTest : public QObject {
         QCOMPARE(g_nLastComponent, lastComponent);
     }
 
+    void namesTakeEightBitCharactersOnly() {
+        FormFixture f(1, 2);
+        QLineEdit* name = f.Edit(GetNameCtrlId(3));
+        name->selectAll();
+        for (const QChar ch :
+             QStringLiteral("Caf\u00e9 \u20ac1")) {  // the euro sign has no 8-bit form
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(name, &press);
+        }
+        QCOMPARE(name->text(), QStringLiteral("Caf\u00e9 1"));
+        QVERIFY(f.view.UpdateData(true));
+        QCOMPARE(f.view.ZoneNameText(3), std::string("Caf\xe9 1"));
+        const QString longName(300, QLatin1Char('x'));
+        f.Put(name, longName);
+        QVERIFY(f.view.UpdateData(true));
+        QCOMPARE(f.view.ZoneNameText(3).size(), std::size_t{300});
+    }
+
     void upDownRanges() {
         FormFixture f(0, 2);
         auto* spin = qobject_cast<CUpDown*>(f.view.Control(1038));
