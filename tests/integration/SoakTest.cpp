@@ -23,6 +23,14 @@
 #include "protocol/MessageCodes.h"
 #include "protocol/Requests.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// ASan holds freed blocks back (256 MB by default) to catch use after free; that would read
+// as growth here. Leaks are still reported at exit.
+extern "C" const char* __asan_default_options() {
+    return "quarantine_size_mb=0:thread_local_quarantine_size_kb=0";
+}
+#endif
+
 namespace corvane::test {
 namespace {
 
