@@ -12,11 +12,13 @@
 #include "link/ControllerLink.h"
 #include "log/LogFile.h"
 #include "platform/Paths.h"
+#include "platform/SwitchableD2xx.h"
 #include "platform/TtyD2xx.h"
 #include "shell/AppIcon.h"
 #include "shell/DialogCommands.h"
 #include "shell/DialogMenus.h"
 #include "shell/MainFrame.h"
+#include "shell/InstallerTools.h"
 #include "shell/ShellParts.h"
 #include "sim/SimulatedD2xx.h"
 
@@ -110,6 +112,8 @@ bool CCvcconfigApp::InitInstance() {
     new CDialogMenus(*m_pFrame, *m_pDialogCommands);
     // View, System Info and Help, the menu log lines and prompts, the lock-key panes.
     m_pShell = new CShellParts(*m_pFrame, m_services, g_LogFile);
+    // Installer tools: traffic monitor, backups, compare, setup sheet, connection chooser.
+    auto* installer = new CInstallerTools(*m_pFrame, m_services, m_doc, *m_pLifecycle);
     m_pLifecycle->OnNewDocument();
     m_pView->OnInitialUpdate();
 
@@ -124,13 +128,18 @@ bool CCvcconfigApp::InitInstance() {
     m_pLifecycle->OpenDocumentFile(m_options.file.isEmpty() ? QString::fromLatin1(kDefaultSetupFile)
                                                             : m_options.file);
 
-    m_pDevice = ChooseDevice();
+    // Behind a switch, so a connection chosen later applies without a restart.
+    auto device = std::make_unique<CSwitchableD2xx>(ChooseDevice());
+    installer->SetDevice(device.get(), !m_options.simulator && m_options.port.isEmpty() &&
+                                           std::getenv("CORVANE_PORT") == nullptr);
+    m_pDevice = std::move(device);
     m_poster.SetTarget(m_pFrame.get());
     m_pLink = std::make_unique<CControllerLink>(*m_pDevice, m_poster, m_boxes);
     m_services.SetLink(m_pLink.get());
     m_pFrame->SetLink(m_pLink.get());
     m_pFrame->SetInboundHandler([this] { m_pump.Schedule(); });
     m_pShell->SetLink(m_pLink.get());
+    installer->SetLink(m_pLink.get());
     m_pLink->Start(kLinkPeriodMs);
     return true;
 }

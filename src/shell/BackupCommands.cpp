@@ -1,0 +1,133 @@
+#include "shell/BackupCommands.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include "document/Backups.h"
+#include "document/CvcconfigDoc.h"
+#include "document/DocumentLifecycle.h"
+#include "document/SetupDiff.h"
+#include "document/SetupFile.h"
+#include "platform/Paths.h"
+#include "protocol/AppServices.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr int kStatusMessageMs = 8000;
+
+QString Title() {
+    return QString::fromLatin1(kAppTitle);
+}
+
+}  // namespace
+
+CBackupCommands::CBackupCommands(QMainWindow& frame, CAppServices& services, CCvcconfigDoc& doc,
+                                 CDocumentLifecycle& lifecycle, Folder folder, Clock clock)
+    : QObject(&frame),
+      m_frame(frame),
+      m_services(services),
+      m_doc(doc),
+      m_lifecycle(lifecycle),
+      m_folder(folder ? std::move(folder) : Folder([] { return BackupsFolder(); })) {
+    if (!clock) clock = [] { return std::time(nullptr); };
+    m_services.SetBeforeApplyConfig(
+        MakeBackupHook(m_folder, clock, [this](bool saved, const std::string& text) {
+            // A note in the status bar: a box here would hold up the reply being applied.
+            const QString what = QString::fromStdString(text);
+            m_strLastReport = what;
+            m_frame.statusBar()->showMessage(saved ? tr("Backup of the setup saved: %1").arg(what)
+                                                   : tr("No backup of the setup: %1").arg(what),
+                                             kStatusMessageMs);
+            if (saved) emit backupSaved(what);
+        }));
+}
+
+CBackupCommands::~CBackupCommands() {
+    m_services.SetBeforeApplyConfig({});
+}
+
+void CBackupCommands::OnOpenBackup() {
+    const std::vector<BackupInfo> backups = ListBackups(m_folder());
+    if (backups.empty()) {
+        QMessageBox::information(&m_frame, Title(),
+                                 tr("There are no backups yet. One is kept each time Get "
+                                    "Configuration replaces the setup."));
+        return;
+    }
+    QDialog dialog(&m_frame);
+    dialog.setWindowTitle(tr("Open Backup"));
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel(tr("Setups as they stood before Get Configuration replaced "
+                                    "them, newest first:"),
+                                 &dialog));
+    auto* list = new QListWidget(&dialog);
+    list->setMinimumSize(460, 260);
+    for (const BackupInfo& backup : backups) {
+        auto* item = new QListWidgetItem(QString::fromStdString(BackupLabel(backup)), list);
+        item->setData(Qt::UserRole, QString::fromStdString(backup.path));
+        item->setToolTip(QString::fromStdString(backup.path));
+    }
+    list->setCurrentRow(0);
+    layout->addWidget(list);
+    auto* buttons =
+        new QDialogButtonBox(QDialogButtonBox::Open | QDialogButtonBox::Cancel, &dialog);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
+    if (dialog.exec() != QDialog::Accepted || list->currentItem() == nullptr) return;
+    // The usual open: the save question first, the report when the file cannot be read.
+    m_lifecycle.OpenDocumentFile(list->currentItem()->data(Qt::UserRole).toString());
+}
+
+QStringList CBackupCommands::CompareLines(const QString& path, QString* pError) const {
+    CSetup other;
+    std::string error;
+    if (!ReadSetupFile(path.toStdString(), other, error)) {
+        if (pError != nullptr) *pError = QString::fromStdString(error);
+        return {};
+    }
+    const std::vector<SetupDifference> differences = DiffSetups(m_doc.Setup(), other);
+    QStringList lines;
+    lines << tr("Open setup -> %1").arg(path);
+    if (differences.empty()) lines << tr("No differences.");
+    for (const SetupDifference& difference : differences)
+        lines << QString::fromStdString(FormatDifference(difference));
+    return lines;
+}
+
+void CBackupCommands::OnCompareWith() {
+    const QString path = QFileDialog::getOpenFileName(&m_frame, tr("Compare With"), QString(),
+                                                      tr("Setup files (*.cvc);;All files (*)"));
+    if (path.isEmpty()) return;
+    QString error;
+    const QStringList lines = CompareLines(path, &error);
+    if (lines.isEmpty()) {
+        QMessageBox::warning(&m_frame, Title(), error);
+        return;
+    }
+    QDialog dialog(&m_frame);
+    dialog.setWindowTitle(tr("Compare With"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* text = new QPlainTextEdit(lines.join('\n'), &dialog);
+    text->setReadOnly(true);
+    text->setMinimumSize(560, 320);
+    layout->addWidget(text);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    dialog.exec();
+}
+
+}  // namespace corvane

@@ -1,0 +1,76 @@
+#pragma once
+// The installer's conveniences in the desktop program, each beside the design's own menus:
+// File > Open Backup..., Compare With..., Print..., Export PDF...; View > Traffic Monitor;
+// Zone Setup > Connection.... Made after the shell's menus; the main window owns it.
+
+#include <QObject>
+
+#include "platform/PortList.h"
+#include "shell/ConnectionSettings.h"
+
+class QAction;
+class QMainWindow;
+class QMenu;
+
+namespace corvane {
+
+class CAppServices;
+class CBackupCommands;
+class CControllerLink;
+class CCvcconfigDoc;
+class CDocumentLifecycle;
+class CSheetCommands;
+class CSwitchableD2xx;
+class CTrafficMonitorDock;
+
+// Command ids of the added items, clear of the design's own.
+inline constexpr int ID_FILE_OPEN_BACKUP = 33001;
+inline constexpr int ID_FILE_COMPARE_WITH = 33002;
+inline constexpr int ID_FILE_PRINT_SHEET = 33003;
+inline constexpr int ID_FILE_EXPORT_PDF = 33004;
+inline constexpr int ID_VIEW_TRAFFIC_MONITOR = 33005;
+inline constexpr int ID_ZONESETUPS_CONNECTION = 33006;
+
+class CInstallerTools : public QObject {
+    Q_OBJECT
+
+  public:
+    CInstallerTools(QMainWindow& frame, CAppServices& services, CCvcconfigDoc& doc,
+                    CDocumentLifecycle& lifecycle);
+    ~CInstallerTools() override;
+
+    // The link's device; useSaved: no connection was given on the command line, so the
+    // one chosen in an earlier session applies now.
+    void SetDevice(CSwitchableD2xx* device, bool useSaved);
+    void SetLink(CControllerLink* link);
+
+    // Applies a connection: saved for next time and in use from the link's next tick.
+    void ApplyConnection(const ConnectionChoice& choice);
+    void OnConnection();
+    // For tests: where the chooser finds its ports.
+    void SetPortSource(PortDiscovery discover, PortProbe probe);
+
+    QAction* Action(int id) const;
+    CTrafficMonitorDock& Monitor() const { return *m_pMonitor; }
+    CBackupCommands& Backups() const { return *m_pBackups; }
+    CSheetCommands& Sheet() const { return *m_pSheet; }
+    CConnectionSettings& Settings() { return m_settings; }
+
+  private:
+    QMenu* FindMenu(const QString& title) const;
+    QAction* AddItem(QMenu* menu, QAction* before, int id, const QString& text,
+                     const QString& prompt);
+    void BuildFileItems();
+
+    QMainWindow& m_frame;
+    CTrafficMonitorDock* m_pMonitor;  // owned by the frame
+    CBackupCommands* m_pBackups;      // owned by the frame
+    CSheetCommands* m_pSheet;         // owned by the frame
+    CConnectionSettings m_settings;
+    CSwitchableD2xx* m_pDevice = nullptr;
+    PortDiscovery m_discover;
+    PortProbe m_probe;
+    QList<QAction*> m_actions;
+};
+
+}  // namespace corvane

@@ -1,0 +1,57 @@
+#include "shell/SheetCommands.h"
+
+#include <QDateTime>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTextDocument>
+#include <QWidget>
+
+#include "document/Backups.h"
+#include "document/CvcconfigDoc.h"
+#include "document/DocumentLifecycle.h"
+#include "document/SetupSheet.h"
+#include "report/SheetWriter.h"
+
+namespace corvane {
+
+CSheetCommands::CSheetCommands(QWidget& window, CCvcconfigDoc& doc)
+    : QObject(&window), m_window(window), m_doc(doc) {}
+
+std::string CSheetCommands::SheetHtml() const {
+    SetupSheetInfo info;
+    info.setupName = BackupSetupName(m_doc);
+    info.printedAt =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")).toStdString();
+    return SetupSheetHtml(m_doc.Setup(), info);
+}
+
+void CSheetCommands::OnPrint() {
+    QPrinter printer;
+    printer.setDocName(QString::fromStdString(BackupSetupName(m_doc)));
+    QPrintDialog dialog(&printer, &m_window);
+    if (dialog.exec() != QDialog::Accepted) return;
+    QTextDocument document;
+    LayOutSetupSheet(document, SheetHtml());
+    document.print(&printer);
+}
+
+bool CSheetCommands::ExportPdf(const QString& path, QString* pError) const {
+    std::string error;
+    if (WriteSetupSheetPdf(SheetHtml(), path.toStdString(), error)) return true;
+    if (pError != nullptr) *pError = QString::fromStdString(error);
+    return false;
+}
+
+void CSheetCommands::OnExportPdf() {
+    const QString suggested = QString::fromStdString(BackupSetupName(m_doc)) + tr(" sheet.pdf");
+    const QString path = QFileDialog::getSaveFileName(&m_window, tr("Export PDF"), suggested,
+                                                      tr("PDF files (*.pdf)"));
+    if (path.isEmpty()) return;
+    QString error;
+    if (!ExportPdf(path, &error))
+        QMessageBox::warning(&m_window, QString::fromLatin1(kAppTitle), error);
+}
+
+}  // namespace corvane

@@ -1,0 +1,30 @@
+#pragma once
+// File > Print and File > Export PDF: the setup sheet of the open setup.
+
+#include <QObject>
+#include <QString>
+
+class QWidget;
+
+namespace corvane {
+
+class CCvcconfigDoc;
+
+class CSheetCommands : public QObject {
+    Q_OBJECT
+
+  public:
+    CSheetCommands(QWidget& window, CCvcconfigDoc& doc);
+
+    // The sheet's HTML for the open setup (title: its file name without .cvc).
+    std::string SheetHtml() const;
+    void OnPrint();
+    void OnExportPdf();
+    bool ExportPdf(const QString& path, QString* pError) const;
+
+  private:
+    QWidget& m_window;
+    CCvcconfigDoc& m_doc;
+};
+
+}  // namespace corvane

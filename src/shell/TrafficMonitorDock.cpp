@@ -1,0 +1,95 @@
+#include "shell/TrafficMonitorDock.h"
+
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QVBoxLayout>
+
+#include "document/DocumentLifecycle.h"
+#include "link/ControllerLink.h"
+#include "protocol/FrameLines.h"
+
+namespace corvane {
+
+CTrafficMonitorDock::CTrafficMonitorDock(QWidget* parent, CFrameMonitor::Clock clock)
+    : QDockWidget(tr("Traffic Monitor"), parent),
+      m_monitor(CFrameMonitor::kDefaultCapacity, std::move(clock)) {
+    setObjectName(QStringLiteral("TrafficMonitorDock"));
+    auto* body = new QWidget(this);
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(4, 4, 4, 4);
+
+    m_pLines = new QPlainTextEdit(body);
+    m_pLines->setReadOnly(true);
+    m_pLines->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_pLines->setMaximumBlockCount(kMaxLines);
+    m_pLines->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    layout->addWidget(m_pLines);
+
+    auto* buttons = new QHBoxLayout;
+    auto* clear = new QPushButton(tr("&Clear"), body);
+    auto* save = new QPushButton(tr("&Save as text..."), body);
+    m_pDropped = new QLabel(body);
+    buttons->addWidget(clear);
+    buttons->addWidget(save);
+    buttons->addWidget(m_pDropped, 1);
+    layout->addLayout(buttons);
+    setWidget(body);
+
+    connect(clear, &QPushButton::clicked, this, &CTrafficMonitorDock::Clear);
+    connect(save, &QPushButton::clicked, this, &CTrafficMonitorDock::OnSaveAs);
+    connect(&m_timer, &QTimer::timeout, this, &CTrafficMonitorDock::Refresh);
+    m_timer.start(kRefreshMs);
+}
+
+void CTrafficMonitorDock::SetLink(CControllerLink* link) {
+    if (link != nullptr) link->SetFrameObserver(&m_monitor);
+}
+
+void CTrafficMonitorDock::Refresh() {
+    for (const FrameRecord& record : m_monitor.Take())
+        m_pLines->appendPlainText(QString::fromStdString(FormatFrameLine(record)));
+    const std::uint64_t dropped = m_monitor.Dropped();
+    if (dropped != m_nDroppedShown) {
+        m_pLines->appendPlainText(
+            QString::fromStdString(FormatDroppedLine(dropped - m_nDroppedShown)));
+        m_nDroppedShown = dropped;
+        m_pDropped->setText(tr("%n frame(s) not shown", nullptr, static_cast<int>(dropped)));
+    }
+}
+
+QString CTrafficMonitorDock::Text() const {
+    return m_pLines->toPlainText();
+}
+
+void CTrafficMonitorDock::Clear() {
+    m_monitor.Take();
+    m_pLines->clear();
+}
+
+bool CTrafficMonitorDock::SaveText(const QString& path, QString* pError) const {
+    QSaveFile file(path);
+    QByteArray text = Text().toUtf8();
+    if (!text.isEmpty()) text.append('\n');
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+        if (pError != nullptr) *pError = path + QStringLiteral(": ") + file.errorString();
+        return false;
+    }
+    return true;
+}
+
+void CTrafficMonitorDock::OnSaveAs() {
+    const QString path = QFileDialog::getSaveFileName(this, tr("Save Traffic as Text"),
+                                                      QStringLiteral("traffic.txt"),
+                                                      tr("Text files (*.txt);;All files (*)"));
+    if (path.isEmpty()) return;
+    QString error;
+    if (!SaveText(path, &error)) QMessageBox::warning(this, QString::fromLatin1(kAppTitle), error);
+}
+
+}  // namespace corvane

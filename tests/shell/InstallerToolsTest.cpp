@@ -1,0 +1,282 @@
+// The installer tools in the desktop program: where their items sit, the traffic monitor's
+// lines, the backup made before Get Configuration applies (and none on No), Compare With,
+// Export PDF, and the connection chooser's list and reasons over a faked set of ports.
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "document/Backups.h"
+#include "document/CvcconfigDoc.h"
+#include "document/DocumentLifecycle.h"
+#include "document/FileDialogs.h"
+#include "document/RecentFiles.h"
+#include "document/SetupFile.h"
+#include "link/InboundItem.h"
+#include "platform/TtyOpen.h"
+#include "protocol/AppServices.h"
+#include "shell/BackupCommands.h"
+#include "shell/ConnectionDialog.h"
+#include "shell/InstallerTools.h"
+#include "shell/MainFrame.h"
+#include "shell/MainMenu.h"
+#include "shell/SheetCommands.h"
+#include "shell/TrafficMonitorDock.h"
+#include "support/RecordingMessageBox.h"
+#include "support/RecordingOutputList.h"
+
+using namespace corvane;
+
+namespace {
+
+class NoFileDialogs : public IFileDialogs {
+  public:
+    QString GetOpenFileName(QWidget*) override { return {}; }
+    QString GetSaveFileName(QWidget*, const QString&) override { return {}; }
+};
+
+QStringList ItemTexts(QMenu* menu) {
+    QStringList texts;
+    for (QAction* action : menu->actions())
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return texts;
+}
+
+QMenu* Menu(QMainWindow& frame, const QString& title) {
+    for (QAction* top : frame.menuBar()->actions()) {
+        if (top->menu() != nullptr && top->text().remove('&') == title) return top->menu();
+    }
+    return nullptr;
+}
+
+std::vector<std::uint8_t> ConfigReply(std::uint8_t status) {
+    std::vector<std::uint8_t> p = {0, 0xFD, 6, 2, status, 1, 2};
+    for (int z = 0; z < 9; ++z) {
+        p.push_back(static_cast<std::uint8_t>(91 + z));
+        for (int c = 0; c < 5; ++c) p.push_back(static_cast<std::uint8_t>(z + 1));
+    }
+    p.push_back(3);
+    return p;
+}
+
+}  // namespace
+
+class InstallerToolsTest : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<test::RecordingMessageBox> m_boxes;
+    std::unique_ptr<test::RecordingOutputList> m_output;
+    std::unique_ptr<CAppServices> m_services;
+    std::unique_ptr<CCvcconfigDoc> m_doc;
+    NoFileDialogs m_fileDialogs;
+    std::unique_ptr<CRecentFiles> m_recent;
+    std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<CDocumentLifecycle> m_lifecycle;
+
+    QString Path(const QString& name) const { return m_dir->filePath(name); }
+    std::string Backups() const { return Path("backups").toStdString(); }
+
+  private slots:
+    void init() {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        QVERIFY(QDir().mkpath(Path("backups")));
+        m_boxes = std::make_unique<test::RecordingMessageBox>();
+        m_output = std::make_unique<test::RecordingOutputList>();
+        m_services = std::make_unique<CAppServices>(*m_boxes, m_output.get());
+        m_doc = std::make_unique<CCvcconfigDoc>();
+        m_doc->SetPathName(Path("hotel.cvc").toStdString());
+        m_doc->SetSplitterCount(4);
+        m_doc->SetZoneComponent(0, 0, 12);
+        m_services->SetCurrentDoc(m_doc.get());
+        m_recent = std::make_unique<CRecentFiles>(Path("recent.ini"));
+        m_frame = std::make_unique<CMainFrame>();
+        m_lifecycle = std::make_unique<CDocumentLifecycle>(*m_doc, *m_services, m_fileDialogs,
+                                                           *m_recent, m_frame.get());
+    }
+    void cleanup() {
+        m_frame.reset();
+        m_lifecycle.reset();
+        m_services.reset();
+    }
+
+    void itemsSitBesideTheDesignsOwn() {
+        CInstallerTools tools(*m_frame, *m_services, *m_doc, *m_lifecycle);
+        const QStringList file = ItemTexts(m_frame->Menu().FileMenu());
+        const int saveAs = file.indexOf("Save &As...");
+        QVERIFY(saveAs >= 0);
+        QCOMPARE(file.mid(saveAs, 7),
+                 QStringList({"Save &As...", "-", "Open &Backup...", "Co&mpare With...", "-",
+                              "&Print...", "Export P&DF..."}));
+        QCOMPARE(file.last(), QStringLiteral("E&xit"));  // the design's items stay as they were
+        QVERIFY(Menu(*m_frame, "View") != nullptr);
+        QVERIFY(ItemTexts(Menu(*m_frame, "View")).contains("&Traffic Monitor"));
+        QVERIFY(ItemTexts(Menu(*m_frame, "Zone Setup")).contains("&Connection..."));
+        for (int id : {ID_FILE_OPEN_BACKUP, ID_FILE_COMPARE_WITH, ID_FILE_PRINT_SHEET,
+                       ID_FILE_EXPORT_PDF, ID_VIEW_TRAFFIC_MONITOR, ID_ZONESETUPS_CONNECTION}) {
+            QVERIFY2(tools.Action(id) != nullptr, qPrintable(QString::number(id)));
+            QVERIFY(!tools.Action(id)->statusTip().isEmpty());
+        }
+        QVERIFY(!tools.Monitor().isVisible());
+    }
+
+    void monitorShowsRequestReplyAndBadFrame() {
+        std::uint64_t now = 1500;
+        CTrafficMonitorDock dock(nullptr, [&] { return now; });
+        const std::vector<std::uint8_t> request = {0x00, 0xFD, 0x06, 0x01, 0x01};
+        const std::vector<std::uint8_t> reply = {0x00, 0xFD, 0x06, 0x01, 0x00, 0x02};
+        dock.Monitor().OnFrame({FrameEvent::kSent, FrameEvent::kGood, request.data(), 5});
+        now = 1620;
+        dock.Monitor().OnFrame({FrameEvent::kReceived, FrameEvent::kGood, reply.data(), 6});
+        dock.Monitor().OnFrame({FrameEvent::kReceived, FrameEvent::kBadCrc, reply.data(), 6});
+        dock.Refresh();
+        const QStringList lines = dock.Text().split('\n');
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[0], QStringLiteral("     1500 ms  sent      00 FD 06 01 01  |  "
+                                          "MSG_TYPE_QRY QRY_CODE_VERS, 5 bytes"));
+        QCOMPARE(lines[1], QStringLiteral("     1620 ms  received  00 FD 06 01 00 02  |  "
+                                          "MSG_TYPE_QRY QRY_CODE_VERS ZC_OK, 6 bytes"));
+        QVERIFY(lines[2].contains("BAD CRC, dropped"));
+
+        QString error;
+        QVERIFY(dock.SaveText(Path("traffic.txt"), &error));
+        QFile saved(Path("traffic.txt"));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(saved.readAll()), dock.Text() + '\n');
+        QVERIFY(!dock.SaveText(Path("none/traffic.txt"), &error));
+        QVERIFY(error.contains("none"));
+
+        dock.Clear();
+        QCOMPARE(dock.Text(), QString());
+    }
+
+    void backupBeforeGetConfigurationAppliesAndNoneOnNo() {
+        const CSetup before = m_doc->Setup();
+        CBackupCommands backups(
+            *m_frame, *m_services, *m_doc, *m_lifecycle, [this] { return Backups(); },
+            [] { return std::time_t{5000}; });
+        // Not programmed: the user is asked; No leaves everything, and no backup.
+        m_boxes->QueueAnswer(IDNO);
+        std::vector<std::uint8_t> reply = ConfigReply(12);
+        m_services->ProcessIncomming(MakeInboundItem(reply.data(), reply.size()));
+        QVERIFY(ListBackups(Backups()).empty());
+        QVERIFY(m_doc->Setup() == before);
+
+        m_boxes->QueueAnswer(IDYES);
+        m_services->ProcessIncomming(MakeInboundItem(reply.data(), reply.size()));
+        const auto saved = ListBackups(Backups());
+        QCOMPARE(saved.size(), std::size_t{1});
+        QCOMPARE(QString::fromStdString(saved[0].setupName), QStringLiteral("hotel"));
+        CSetup kept;
+        std::string error;
+        QVERIFY(ReadSetupFile(saved[0].path, kept, error));
+        QVERIFY(kept == before);
+        QVERIFY(!(m_doc->Setup() == before));
+        QVERIFY(m_frame->statusBar()->currentMessage().contains("Backup of the setup saved"));
+    }
+
+    void compareWithListsTheDifferences() {
+        CBackupCommands backups(*m_frame, *m_services, *m_doc, *m_lifecycle,
+                                [this] { return Backups(); });
+        std::string error;
+        CSetup other = m_doc->Setup();
+        QVERIFY(WriteSetupFile(Path("same.cvc").toStdString(), other, error));
+        other.zoneComponents[0][0] = 13;
+        QVERIFY(WriteSetupFile(Path("other.cvc").toStdString(), other, error));
+
+        QCOMPARE(backups.CompareLines(Path("same.cvc"), nullptr).value(1),
+                 QStringLiteral("No differences."));
+        const QStringList lines = backups.CompareLines(Path("other.cvc"), nullptr);
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[1], QStringLiteral("zone 91 component 1: 12 -> 13"));
+        QString why;
+        QVERIFY(backups.CompareLines(Path("missing.cvc"), &why).isEmpty());
+        QVERIFY(why.contains("missing.cvc"));
+    }
+
+    void exportPdfWritesTheSheet() {
+        CSheetCommands sheet(*m_frame, *m_doc);
+        QVERIFY(QString::fromStdString(sheet.SheetHtml()).contains("<h1>hotel</h1>"));
+        QString error;
+        QVERIFY(sheet.ExportPdf(Path("hotel.pdf"), &error));
+        QFile pdf(Path("hotel.pdf"));
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(pdf.read(5) == "%PDF-");
+        QVERIFY(!sheet.ExportPdf(Path("none/hotel.pdf"), &error));
+        QVERIFY(error.contains("none"));
+    }
+
+    void chooserListsPortsWithReasons() {
+        const auto discover = [] {
+            return std::vector<SerialPortInfo>{
+                {"/dev/ttyUSB0", "/dev/serial/by-id/usb-FTDI_FT232R_A1-if00-port0",
+                 "FT232R USB UART", "A1"},
+                {"/dev/ttyUSB1", "", "", ""},
+            };
+        };
+        const auto probe = [](const std::string& path) {
+            return path == "/dev/ttyUSB1" ? InUseProblem(path) : std::string();
+        };
+        CConnectionDialog dialog({}, discover, probe);
+        QListWidget* list = dialog.List();
+        QCOMPARE(list->count(), 5);
+        QCOMPARE(list->item(0)->text(), QStringLiteral("Automatic (first FTDI serial port)"));
+        QCOMPARE(list->item(1)->text(),
+                 QStringLiteral("/dev/ttyUSB0  (FT232R USB UART, serial A1)\n"
+                                "    /dev/serial/by-id/usb-FTDI_FT232R_A1-if00-port0"));
+        QCOMPARE(list->item(2)->text(),
+                 QStringLiteral("/dev/ttyUSB1\n    Cannot be opened: /dev/ttyUSB1 is in use by "
+                                "another program"));
+        QCOMPARE(list->item(3)->text(), QStringLiteral("Simulator"));
+        QVERIFY(dialog.Choice() == ConnectionChoice{});  // Automatic is the default
+
+        list->setCurrentRow(1);  // a listed port is chosen by its stable name
+        QVERIFY((dialog.Choice() ==
+                 ConnectionChoice{ConnectionChoice::kPort,
+                                  "/dev/serial/by-id/usb-FTDI_FT232R_A1-if00-port0"}));
+        list->setCurrentRow(3);
+        QCOMPARE(dialog.Choice().kind, ConnectionChoice::kSimulator);
+        QTest::keyClicks(dialog.PathEdit(), "/dev/ttyACM3");  // typing picks "Other port"
+        QVERIFY((dialog.Choice() == ConnectionChoice{ConnectionChoice::kPort, "/dev/ttyACM3"}));
+
+        // A saved path that is not listed comes back as typed.
+        CConnectionDialog again({ConnectionChoice::kPort, "/dev/ttyS9"}, discover, probe);
+        QCOMPARE(again.PathEdit()->text(), QStringLiteral("/dev/ttyS9"));
+        QVERIFY((again.Choice() == ConnectionChoice{ConnectionChoice::kPort, "/dev/ttyS9"}));
+
+        // No port at all.
+        CConnectionDialog none(
+            {}, [] { return std::vector<SerialPortInfo>{}; }, probe);
+        QCOMPARE(none.List()->item(1)->text(), QStringLiteral("No FTDI serial port found"));
+        QCOMPARE(none.List()->item(1)->flags(), Qt::NoItemFlags);
+    }
+
+    void choiceIsRememberedInTheSettings() {
+        QSettings ini(Path("settings.ini"), QSettings::IniFormat);
+        CConnectionSettings settings(ini);
+        QVERIFY(settings.Load() == ConnectionChoice{});
+        const ConnectionChoice choices[] = {
+            {ConnectionChoice::kPort, "/dev/serial/by-id/x"},
+            {ConnectionChoice::kSimulator, {}},
+            {},
+        };
+        for (const ConnectionChoice& choice : choices) {
+            settings.Save(choice);
+            QSettings reread(Path("settings.ini"), QSettings::IniFormat);
+            QVERIFY(CConnectionSettings(reread).Load() == choice);
+        }
+    }
+};
+
+QTEST_MAIN(InstallerToolsTest)
+#include "InstallerToolsTest.moc"
