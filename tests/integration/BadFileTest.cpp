@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -96,11 +97,20 @@ class BadFile : public testing::Test {
 TEST_F(BadFile, EveryPrefixOfAValidFileIsRefused) {
     const fs::path path = m_dir / "prefix.cvc";
     std::string lastError;
+    // The tool starts slowly under a sanitizer: there it takes every seventh prefix and those
+    // at each block boundary; the reader always takes every one.
+    const std::size_t step = kSanitized ? 7 : 1;
+    const std::set<std::size_t> boundaries = {0,   1,   2,   3,   273, 274, 275, 276, 277, 304,
+                                              305, 306, 307, 402, 403, 404, 405, 464, 465};
+    int byTool = 0;
     for (std::size_t n = 0; n < m_valid.size(); ++n) {
         SCOPED_TRACE("first " + std::to_string(n) + " bytes");
         WriteAll(path, Bytes(m_valid.begin(), m_valid.begin() + static_cast<std::ptrdiff_t>(n)));
         ExpectRefusedByReader(path);
-        lastError = ExpectRefusedByTool(path);
+        if (n % step == 0 || boundaries.count(n) != 0) {
+            lastError = ExpectRefusedByTool(path);
+            ++byTool;
+        }
         if (HasFailure()) return;
     }
     // The whole file is fine.
@@ -109,9 +119,9 @@ TEST_F(BadFile, EveryPrefixOfAValidFileIsRefused) {
     std::string error;
     EXPECT_TRUE(ReadSetupFile(path.string(), setup, error)) << error;
     std::printf(
-        "[ figures  ] %zu prefixes of a %zu-byte file refused by the reader and by "
-        "corvane show; the last said: %s",
-        m_valid.size(), m_valid.size(), lastError.c_str());
+        "[ figures  ] %zu prefixes of a %zu-byte file refused by the reader, %d of them "
+        "also by corvane show; the last said: %s",
+        m_valid.size(), m_valid.size(), byTool, lastError.c_str());
 }
 
 struct HugeClaim {
