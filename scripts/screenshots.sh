@@ -10,5 +10,8 @@ fi
 cmake --build "$build" --target corvane-main-screenshot
 mkdir -p docs/images
 QT_QPA_PLATFORM=offscreen "$build/tests/shell/corvane-main-screenshot" docs/images/main-form.png
+# The traffic monitor after a short session with the built-in simulator.
+cmake --build "$build" --target corvane-traffic-monitor-screenshot
+QT_QPA_PLATFORM=offscreen "$build/tests/shell/corvane-traffic-monitor-screenshot" docs/images/traffic-monitor.png
 # The setup dialogs (wizard pages, background music, diagnostics).
 scripts/screenshots-dialogs.sh "$build"

@@ -9,6 +9,8 @@ namespace corvane {
 
 namespace {
 
+constexpr std::size_t kDecodingWidth = 60;
+
 std::string Hex(const std::vector<std::uint8_t>& bytes) {
     std::string text;
     text.reserve(bytes.size() * 3);
@@ -53,15 +55,23 @@ std::string FormatFrameLine(const FrameRecord& record) {
     std::snprintf(time, sizeof time, "%9llu ms", static_cast<unsigned long long>(record.timeMs));
     std::string line = time;
     line += record.direction == FrameEvent::kSent ? "  sent      " : "  received  ";
+    // The decoding first, padded, so it stays in view however long the bytes run.
+    std::string decoding;
+    std::string bytes = Hex(record.payload);
     switch (record.fault) {
         case FrameEvent::kGood:
-            return line + Hex(record.payload) + "  |  " + Decoding(record);
+            decoding = Decoding(record);
+            break;
         case FrameEvent::kBadCrc:
-            return line + Hex(record.payload) + "  |  BAD CRC, dropped: " + Decoding(record);
+            decoding = "BAD CRC, dropped: " + Decoding(record);
+            break;
         case FrameEvent::kBadLength:
-            return line + "--  |  BAD LENGTH, dropped: the length byte is outside 3 to 185";
+            decoding = "BAD LENGTH, dropped: length outside 3 to 185";
+            bytes = "--";
+            break;
     }
-    return line;
+    if (decoding.size() < kDecodingWidth) decoding.resize(kDecodingWidth, ' ');
+    return line + decoding + "  |  " + bytes;
 }
 
 std::string FormatDroppedLine(std::uint64_t dropped) {

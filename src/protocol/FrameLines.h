@@ -1,9 +1,9 @@
 #pragma once
 // One line of text per frame for the traffic monitor (the desktop program's dock and
-// `corvane monitor --frames`):
-//   "   12345 ms  sent      00 FD 06 02 01  |  MSG_TYPE_QRY QRY_CODE_CFG, 5 bytes"
-//   "   12400 ms  received  00 FD 06 02 00 ...  |  MSG_TYPE_QRY QRY_CODE_CFG ZC_OK, 66 bytes"
-//   "   12500 ms  received  00 FD 05 05 00  |  BAD CRC, dropped: MSG_TYPE_CMD CMD_CODE_CFG ..."
+// `corvane monitor --frames`): time, direction, decoding (padded to a column), then the
+// payload bytes in hex:
+//   "    12345 ms  sent      MSG_TYPE_QRY QRY_CODE_CFG, 5 bytes ...  |  00 FD 06 02 01"
+//   "    12400 ms  received  BAD CRC, dropped: MSG_TYPE_QRY ...      |  00 FD 06 02 00 ..."
 
 #include <cstdint>
 #include <string>

@@ -57,9 +57,9 @@ TEST(MonitorFramesTest, RequestAndReplyLines) {
     SimSettings settings;
     const std::string text = Monitor(settings, 1);
     const std::regex request(
-        R"( +\d+ ms  sent      00 FD 06 02 01  \|  MSG_TYPE_QRY QRY_CODE_CFG, 5 bytes\n)");
+        R"( +\d+ ms  sent      MSG_TYPE_QRY QRY_CODE_CFG, 5 bytes +\|  00 FD 06 02 01\n)");
     const std::regex reply(
-        R"( +\d+ ms  received  00 FD 06 02 0C( [0-9A-F]{2})+  \|  MSG_TYPE_QRY QRY_CODE_CFG ZC_NOT_PROGRAMMED, \d+ bytes\n)");
+        R"( +\d+ ms  received  MSG_TYPE_QRY QRY_CODE_CFG ZC_NOT_PROGRAMMED, \d+ bytes +\|  00 FD 06 02 0C( [0-9A-F]{2})+\n)");
     EXPECT_TRUE(std::regex_search(text, request)) << text;
     EXPECT_TRUE(std::regex_search(text, reply)) << text;
     EXPECT_LT(text.find(" sent "), text.find(" received ")) << text;
@@ -69,11 +69,11 @@ TEST(MonitorFramesTest, BadCrcReplyIsShownAndMarked) {
     SimSettings settings;
     settings.faults.badCrcReplies = 1;
     const std::string text = Monitor(settings, 2);
-    EXPECT_NE(text.find("|  BAD CRC, dropped: MSG_TYPE_QRY QRY_CODE_CFG ZC_NOT_PROGRAMMED"),
+    EXPECT_NE(text.find("received  BAD CRC, dropped: MSG_TYPE_QRY QRY_CODE_CFG ZC_NOT_PROGRAMMED"),
               std::string::npos)
         << text;
     // The second reply comes through good.
-    EXPECT_NE(text.find("|  MSG_TYPE_QRY QRY_CODE_CFG ZC_NOT_PROGRAMMED"), std::string::npos)
+    EXPECT_NE(text.find("received  MSG_TYPE_QRY QRY_CODE_CFG ZC_NOT_PROGRAMMED"), std::string::npos)
         << text;
 }
 

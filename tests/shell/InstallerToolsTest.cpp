@@ -142,11 +142,13 @@ class InstallerToolsTest : public QObject {
         dock.Refresh();
         const QStringList lines = dock.Text().split('\n');
         QCOMPARE(lines.size(), 3);
-        QCOMPARE(lines[0], QStringLiteral("     1500 ms  sent      00 FD 06 01 01  |  "
-                                          "MSG_TYPE_QRY QRY_CODE_VERS, 5 bytes"));
-        QCOMPARE(lines[1], QStringLiteral("     1620 ms  received  00 FD 06 01 00 02  |  "
-                                          "MSG_TYPE_QRY QRY_CODE_VERS ZC_OK, 6 bytes"));
-        QVERIFY(lines[2].contains("BAD CRC, dropped"));
+        QVERIFY(
+            lines[0].startsWith("     1500 ms  sent      MSG_TYPE_QRY QRY_CODE_VERS, 5 bytes "));
+        QVERIFY(lines[0].endsWith("  |  00 FD 06 01 01"));
+        QVERIFY(lines[1].startsWith(
+            "     1620 ms  received  MSG_TYPE_QRY QRY_CODE_VERS ZC_OK, 6 bytes "));
+        QVERIFY(lines[1].endsWith("  |  00 FD 06 01 00 02"));
+        QVERIFY(lines[2].contains("received  BAD CRC, dropped: MSG_TYPE_QRY"));
 
         QString error;
         QVERIFY(dock.SaveText(Path("traffic.txt"), &error));
