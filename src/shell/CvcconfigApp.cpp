@@ -17,8 +17,8 @@
 #include "shell/AppIcon.h"
 #include "shell/DialogCommands.h"
 #include "shell/DialogMenus.h"
-#include "shell/MainFrame.h"
 #include "shell/InstallerTools.h"
+#include "shell/MainFrame.h"
 #include "shell/ShellParts.h"
 #include "sim/SimulatedD2xx.h"
 
