@@ -37,6 +37,13 @@ const std::vector<HelpContextEntry>& HelpContextTable() {
         {Cmd(57670), kContentsPage},
         {Cmd(57664), "commands.html#help-about"},
         {Cmd(32776), "diagnostics.html"},
+        // Installer tools.
+        {Cmd(33001), "commands.html#file-open-backup"},
+        {Cmd(33002), "commands.html#file-compare-with"},
+        {Cmd(33003), "commands.html#file-print"},
+        {Cmd(33004), "commands.html#file-print"},
+        {Cmd(33005), "commands.html#view-traffic-monitor"},
+        {Cmd(33006), "commands.html#zone-setup-connection"},
         // Windows.
         {Res(kMainFrameResource), "mainwindow.html"},
         {Res(100), "commands.html#help-about"},

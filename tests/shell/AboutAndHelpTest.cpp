@@ -77,8 +77,9 @@ class AboutAndHelpTest : public QObject {
     }
 
     void everyMenuCommandAndWindowHasItsOwnTopic() {
-        const unsigned commands[] = {57600, 57601, 57603, 57604, 57616, 57665, 57643, 57635, 57634,
-                                     57637, 59393, 32773, 32774, 32785, 57605, 57664, 32776};
+        const unsigned commands[] = {57600, 57601, 57603, 57604, 57616, 57665, 57643, 57635,
+                                     57634, 57637, 59393, 32773, 32774, 32785, 57605, 57664,
+                                     32776, 33001, 33002, 33003, 33004, 33005, 33006};
         const unsigned windows[] = {100, 101, 103, 104, 105, 106, kMainFrameResource};
         const QString contents = HelpPageForContext(kHelpContents);
         for (unsigned id : commands) {
