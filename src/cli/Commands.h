@@ -18,8 +18,8 @@ void RegisterRawCommand(CLI::App& app, CliContext& context);      // raw
 void RegisterDeviceCommands(CLI::App& app, CliContext& context);  // send, get, firmware, ...
 
 // Installer tools.
-void RegisterDiffCommand(CLI::App& app, CliContext& context);   // diff
-void RegisterPortsCommand(CLI::App& app, CliContext& context);  // ports
+void RegisterDiffCommand(CLI::App& app, CliContext& context);    // diff
+void RegisterPortsCommand(CLI::App& app, CliContext& context);   // ports
 void RegisterReportCommand(CLI::App& app, CliContext& context);  // report
 
 }  // namespace corvane::cli

@@ -11,13 +11,13 @@ namespace corvane {
 
 // A view refreshes itself from the document when told (the main form).
 class IDocumentView {
-public:
+  public:
     virtual ~IDocumentView() = default;
     virtual void OnUpdate() = 0;
 };
 
 class CCvcconfigDoc {
-public:
+  public:
     CCvcconfigDoc() = default;
     virtual ~CCvcconfigDoc() = default;
 
@@ -26,11 +26,12 @@ public:
     int GetAudioClass() const;
     void SetAudioClass(int value);  // sets modified
     int GetSplitterCount() const;
-    void SetSplitterCount(int value);  // sets modified
-    std::string GetZoneName(int zoneIndex) const;             // "" outside 0..8
+    void SetSplitterCount(int value);                          // sets modified
+    std::string GetZoneName(int zoneIndex) const;              // "" outside 0..8
     void SetZoneName(const std::string& name, int zoneIndex);  // sets modified only when it stores
     const ZoneComponents& GetZoneComponents(int zoneIndex) const;
-    void SetZoneComponent(int zoneIndex, int componentIndex, int value);  // low 8 bits; flag unchanged
+    // Stores the low 8 bits; the modified flag is unchanged.
+    void SetZoneComponent(int zoneIndex, int componentIndex, int value);
     int GetTraceFlag(int bit) const;
     void SetTraceFlag(int bit, bool on);  // flag unchanged
 
@@ -53,7 +54,7 @@ public:
     // Calls OnUpdate on every view but sender.
     void UpdateAllViews(IDocumentView* sender = nullptr);
 
-private:
+  private:
     CSetup m_setup;
     bool m_bModified = false;
     std::string m_strPathName;

@@ -9,7 +9,7 @@
 namespace corvane {
 
 class ILinkSender {
-public:
+  public:
     virtual ~ILinkSender() = default;
     // Frames and writes the payload; 0 when refused (controller not detected: the link shows
     // "Command failed. The Zone Controller was not detected." itself) or when nothing went out.

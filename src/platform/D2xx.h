@@ -39,7 +39,7 @@ inline constexpr std::uint16_t FT_FLOW_NONE = 0;
 // One device backend. Implementations must be safe to call from two threads at once
 // (the link thread polls and reads while the user-interface thread writes).
 class ID2xx {
-public:
+  public:
     virtual ~ID2xx() = default;
     virtual FT_STATUS FT_Open(int deviceNumber, FT_HANDLE* handle) = 0;
     virtual FT_STATUS FT_Close(FT_HANDLE handle) = 0;
@@ -47,8 +47,8 @@ public:
                               std::uint32_t* bytesRead) = 0;
     virtual FT_STATUS FT_Write(FT_HANDLE handle, const void* buffer, std::uint32_t count,
                                std::uint32_t* bytesWritten) = 0;
-    virtual FT_STATUS FT_GetStatus(FT_HANDLE handle, std::uint32_t* rxBytes,
-                                   std::uint32_t* txBytes, std::uint32_t* eventStatus) = 0;
+    virtual FT_STATUS FT_GetStatus(FT_HANDLE handle, std::uint32_t* rxBytes, std::uint32_t* txBytes,
+                                   std::uint32_t* eventStatus) = 0;
     virtual FT_STATUS FT_SetBaudRate(FT_HANDLE handle, std::uint32_t baudRate) = 0;
     virtual FT_STATUS FT_SetDataCharacteristics(FT_HANDLE handle, std::uint8_t wordLength,
                                                 std::uint8_t stopBits, std::uint8_t parity) = 0;

@@ -5,12 +5,12 @@
 
 namespace corvane {
 
-inline constexpr unsigned WM_USER = 0x0400;                    // an inbound item was queued
+inline constexpr unsigned WM_USER = 0x0400;                     // an inbound item was queued
 inline constexpr unsigned WM_CONTROLLER_CONNECTED = 0x8001;     // WM_APP + 1
 inline constexpr unsigned WM_CONTROLLER_DISCONNECTED = 0x8002;  // WM_APP + 2
 
 class IFramePoster {
-public:
+  public:
     virtual ~IFramePoster() = default;
     virtual void PostMessage(unsigned message) = 0;
 };

@@ -27,7 +27,7 @@ inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
 
 class IMessageBoxService {
-public:
+  public:
     virtual ~IMessageBoxService() = default;
     // Shows text with the given MB_* type and returns the IDxxx of the button chosen.
     // May be called from any thread; an implementation that must show it on another thread

@@ -7,7 +7,7 @@
 namespace corvane {
 
 class IOutputList {
-public:
+  public:
     virtual ~IOutputList() = default;
     // Appends one line in arrival order and writes it to the activity log.
     virtual void AddOutputLine(const std::string& line) = 0;

@@ -27,7 +27,9 @@ CShellCommands::~CShellCommands() {
     delete m_pHelp.data();
 }
 
-CHelpWindow* CShellCommands::HelpWindow() const { return m_pHelp.data(); }
+CHelpWindow* CShellCommands::HelpWindow() const {
+    return m_pHelp.data();
+}
 
 void CShellCommands::OnSysteminfoFirmware() {
     SendQuery(m_services, BuildVersionQuery());
