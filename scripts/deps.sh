@@ -5,7 +5,7 @@ corvane_packages=(
     qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
     libcli11-dev nlohmann-json3-dev libudev-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    clang
+    clang clang-format
     appstream desktop-file-utils libxml2-utils
     poppler-utils
 )
