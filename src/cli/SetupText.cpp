@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "document/Latin1.h"
 #include "document/TraceNames.h"
 
 namespace corvane::cli {
@@ -37,11 +38,8 @@ std::string PrintableName(const std::string& name) {
             out += escaped;
         } else if (b == '\\') {
             out += "\\\\";
-        } else if (b < 0x80) {
-            out.push_back(c);
         } else {
-            out.push_back(static_cast<char>(0xC0 | (b >> 6)));
-            out.push_back(static_cast<char>(0x80 | (b & 0x3F)));
+            AppendLatin1AsUtf8(out, b);
         }
     }
     return out;

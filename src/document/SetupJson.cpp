@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "document/Latin1.h"
 #include "document/SetupJsonFields.h"
 #include "document/TraceNames.h"
 

@@ -26,21 +26,6 @@ std::optional<int> CountFieldFromName(std::string_view name) {
     return std::nullopt;
 }
 
-std::string Latin1ToUtf8(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    for (char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80) {
-            out.push_back(c);
-        } else {
-            out.push_back(static_cast<char>(0xC0 | (b >> 6)));
-            out.push_back(static_cast<char>(0x80 | (b & 0x3F)));
-        }
-    }
-    return out;
-}
-
 bool Utf8ToLatin1(std::string_view utf8, std::string& bytes, std::uint32_t& badCodePoint) {
     // The JSON parser has already checked that the text is valid UTF-8.
     std::string out;

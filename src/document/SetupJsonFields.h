@@ -29,8 +29,7 @@ inline constexpr int kFirstReservedName = 9;
 std::string CountFieldName(int field);
 std::optional<int> CountFieldFromName(std::string_view name);
 
-// 8-bit names shown as Latin-1: each byte is the code point of the same value.
-std::string Latin1ToUtf8(std::string_view bytes);
+// The inverse of Latin1ToUtf8 (document/Latin1.h) for JSON text.
 // Fails on the first code point above U+00FF, giving it in badCodePoint.
 bool Utf8ToLatin1(std::string_view utf8, std::string& bytes, std::uint32_t& badCodePoint);
 

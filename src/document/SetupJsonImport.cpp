@@ -8,6 +8,7 @@
 #include <string>
 
 #include "document/SetupJson.h"
+#include "document/Latin1.h"
 #include "document/SetupJsonFields.h"
 #include "document/TraceNames.h"
 

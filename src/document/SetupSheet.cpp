@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "document/Latin1.h"
+
 namespace corvane {
 
 namespace {
@@ -61,11 +63,8 @@ std::string HtmlText(const std::string& latin1) {
             default:
                 if (b < 0x20 || b == 0x7F) {
                     out += ' ';
-                } else if (b < 0x80) {
-                    out.push_back(c);
                 } else {
-                    out.push_back(static_cast<char>(0xC0 | (b >> 6)));
-                    out.push_back(static_cast<char>(0x80 | (b & 0x3F)));
+                    AppendLatin1AsUtf8(out, b);
                 }
         }
     }
