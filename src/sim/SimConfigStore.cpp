@@ -1,10 +1,10 @@
 #include "sim/SimConfigStore.h"
 
-#include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <span>
+#include <vector>
 
+#include "document/FileIo.h"
 #include "protocol/MessageCodes.h"
 
 namespace corvane {
@@ -68,34 +68,15 @@ bool SaveConfigJson(const std::string& path, const CSetup& config, std::string& 
     }
     root["backgroundMusic"] = music;
 
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << root.dump(2) << '\n';
-        out.flush();
-        if (!out) {
-            error = "cannot write " + temp;
-            std::remove(temp.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        error = "cannot replace " + path;
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    const std::string text = root.dump(2) + '\n';
+    return WriteFileAtomically(
+        path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), error);
 }
 
 bool LoadConfigJson(const std::string& path, CSetup& config, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + path;
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    const nlohmann::json root = nlohmann::json::parse(text.str(), nullptr, false);
+    std::vector<std::uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes, error)) return false;
+    const nlohmann::json root = nlohmann::json::parse(bytes, nullptr, false);
     const auto isInt = [](const nlohmann::json& v) { return v.is_number_integer(); };
     bool ok = root.is_object() && root.contains("audioClass") && isInt(root["audioClass"]) &&
               root.contains("splitters") && isInt(root["splitters"]) && root.contains("zones") &&

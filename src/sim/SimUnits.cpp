@@ -1,10 +1,11 @@
 #include "sim/SimUnits.h"
 
 #include <charconv>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
+#include <vector>
+
+#include "document/FileIo.h"
 
 namespace corvane {
 
@@ -203,14 +204,9 @@ bool ParseUnitsJson(const std::string& text, SimUnits& units, std::string& error
 }
 
 bool LoadUnitsJson(const std::string& path, SimUnits& units, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + path;
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!ParseUnitsJson(text.str(), units, error)) {
+    std::vector<std::uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes, error)) return false;
+    if (!ParseUnitsJson(std::string(bytes.begin(), bytes.end()), units, error)) {
         error = path + ": " + error;
         return false;
     }
