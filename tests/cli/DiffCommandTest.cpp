@@ -2,14 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "CliProgram.h"
 #include "document/SetupFile.h"
+#include "support/ChildProcess.h"
+#include "support/TempFolder.h"
 
 namespace corvane::cli {
 namespace {
 
-using corvane::testing::CTempFolder;
-using corvane::testing::ProgramResult;
+using corvane::test::CTempFolder;
+using corvane::test::ProgramResult;
+using corvane::test::RunProgram;
 
 const std::string kWorkedExample = std::string(CORVANE_TEST_DATA) + "/worked-example.cvc";
 const std::string kNewSetup = std::string(CORVANE_TEST_DATA) + "/new-setup.cvc";
@@ -17,7 +19,7 @@ const std::string kNewSetup = std::string(CORVANE_TEST_DATA) + "/new-setup.cvc";
 class DiffCommandTest : public ::testing::Test {
   protected:
     ProgramResult Diff(const std::string& a, const std::string& b) {
-        return corvane::testing::RunProgram(CORVANE_CLI_PATH, {"diff", a, b}, m_dir.Path());
+        return RunProgram(CORVANE_CLI_PATH, {"diff", a, b});
     }
     CTempFolder m_dir;
 };

@@ -1,12 +1,7 @@
 // The corvane file commands end to end: the built program, its exit status, its output.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,8 +10,8 @@
 
 #include "document/SetupFileFormat.h"
 #include "document/SetupJson.h"
-
-extern char** environ;
+#include "support/ChildProcess.h"
+#include "support/TempFolder.h"
 
 namespace corvane::cli {
 namespace {
@@ -24,19 +19,11 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-struct Result {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using Result = test::ProgramResult;
+using test::ReadTextFile;
 
 Bytes ReadBytes(const fs::path& path) {
-    const std::string text = ReadText(path);
+    const std::string text = ReadTextFile(path);
     return Bytes(text.begin(), text.end());
 }
 
@@ -51,60 +38,18 @@ std::string Golden(const std::string& name) {
 class FileCommandsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "corvane-cli-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(m_dir, ignored);
+        ASSERT_FALSE(m_folder.Path().empty()) << "no temporary folder";
+        m_dir = m_folder.Path();
     }
 
     fs::path Path(const std::string& name) const { return m_dir / name; }
 
-    // Runs corvane with the arguments; stdout and stderr go to files in the test folder,
-    // which are not counted as output the program left behind.
     Result Run(const std::vector<std::string>& args) {
-        const fs::path outPath = m_dir / ".stdout";
-        const fs::path errPath = m_dir / ".stderr";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        std::vector<std::string> all = {CORVANE_CLI_PATH};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& arg : all) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        Result result;
-        const int spawned =
-            posix_spawn(&pid, CORVANE_CLI_PATH, &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) {
-            ADD_FAILURE() << "cannot start " << CORVANE_CLI_PATH;
-            return result;
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.out = ReadText(outPath);
-        result.err = ReadText(errPath);
-        fs::remove(outPath);
-        fs::remove(errPath);
-        return result;
+        return test::RunProgram(CORVANE_CLI_PATH, args);
     }
+    std::vector<std::string> Entries() const { return test::SortedEntries(m_dir); }
 
-    std::vector<std::string> Entries() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(m_dir))
-            names.push_back(entry.path().filename());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
+    test::CTempFolder m_folder;
     fs::path m_dir;
 };
 
@@ -163,7 +108,7 @@ TEST_F(FileCommandsTest, ExportWritesJsonToStandardOutputOrAFile) {
     result = Run({"export", Golden("worked-example.cvc"), "-o", Path("out.json")});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(ReadText(Path("out.json")), expected);
+    EXPECT_EQ(ReadTextFile(Path("out.json")), expected);
     EXPECT_EQ(Entries(), std::vector<std::string>{"out.json"});
 }
 
@@ -244,7 +189,7 @@ TEST_F(FileCommandsTest, AFailedImportKeepsTheOldOutputFile) {
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err,
               "corvane: " + Path("bad.json").string() + ": (top level): must be an object\n");
-    EXPECT_EQ(ReadText(Path("out.cvc")), "old contents");
+    EXPECT_EQ(ReadTextFile(Path("out.cvc")), "old contents");
     EXPECT_EQ(Entries(), (std::vector<std::string>{"bad.json", "out.cvc"}));
 }
 

@@ -3,15 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
-#include "CliProgram.h"
+#include "support/ChildProcess.h"
+#include "support/TempFolder.h"
 
 namespace corvane::cli {
 namespace {
 
-using corvane::testing::CTempFolder;
-using corvane::testing::ProgramResult;
-using corvane::testing::ReadTextFile;
+using corvane::test::CTempFolder;
+using corvane::test::ProgramResult;
+using corvane::test::ReadTextFile;
+using corvane::test::RunProgram;
 
 const std::string kWorkedExample = std::string(CORVANE_TEST_DATA) + "/worked-example.cvc";
 
@@ -32,8 +36,7 @@ class ReportCommandTest : public ::testing::Test {
     ProgramResult Report(const std::vector<std::string>& args) {
         std::vector<std::string> all = {"report"};
         all.insert(all.end(), args.begin(), args.end());
-        return corvane::testing::RunProgram(CORVANE_CLI_PATH, all, m_dir.Path(),
-                                            {"QT_QPA_PLATFORM=xcb", "DISPLAY="});
+        return RunProgram(CORVANE_CLI_PATH, all, {"QT_QPA_PLATFORM=xcb", "DISPLAY="});
     }
     CTempFolder m_dir;
 };

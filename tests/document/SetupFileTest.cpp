@@ -14,6 +14,7 @@
 #include "SetupSamples.h"
 #include "document/FileIo.h"
 #include "document/SetupFile.h"
+#include "support/TempFolder.h"
 
 namespace corvane {
 namespace {
@@ -45,13 +46,7 @@ class SetupFileTest : public ::testing::Test {
         std::ifstream in(path, std::ios::binary);
         return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    std::vector<std::string> Entries() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(m_dir))
-            names.push_back(entry.path().filename());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> Entries() const { return test::SortedEntries(m_dir); }
 
     fs::path m_dir;
 };
