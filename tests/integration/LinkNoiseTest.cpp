@@ -28,7 +28,7 @@ enum class Cut { kWholeFrames, kSmallPieces, kMerged };
 
 struct Row {
     const char* name;
-    NoiseSpec spec;
+    NoiseSpec noise;
     Cut cut;
 };
 
@@ -93,7 +93,7 @@ TEST(LinkNoise, DeliversExactlyTheGoodFramesInOrder) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         ++seed;
-        const NoisyStream stream = MakeNoisyStream(row.spec, seed);
+        const NoisyStream stream = MakeNoisyStream(row.noise, seed);
         const std::vector<Bytes> expected = ReferenceDecode(stream.bytes);
 
         PtyPair pty;

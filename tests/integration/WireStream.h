@@ -66,13 +66,13 @@ struct NoiseSpec {
 
 // Payload: a diagnostic text reply whose bytes 5..6 carry the frame's sequence number, so
 // each one is unique; the rest is random with plenty of ESC bytes to escape.
-inline NoisyStream MakeNoisyStream(const NoiseSpec& spec, std::uint32_t seed) {
+inline NoisyStream MakeNoisyStream(const NoiseSpec& noise, std::uint32_t seed) {
     std::mt19937 rng(seed);
     auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    std::bernoulli_distribution error(spec.byteErrorRate);
+    std::bernoulli_distribution error(noise.byteErrorRate);
     NoisyStream s;
-    for (int f = 0; f < spec.frames; ++f) {
-        if (spec.garbage) {
+    for (int f = 0; f < noise.frames; ++f) {
+        if (noise.garbage) {
             for (int g = uniform(0, 6); g > 0; --g) s.bytes.push_back(uniform(0, 255));
         }
         Bytes payload{0x00,
@@ -87,7 +87,7 @@ inline NoisyStream MakeNoisyStream(const NoiseSpec& spec, std::uint32_t seed) {
                                                  : static_cast<std::uint8_t>(uniform(0, 255)));
         }
         Bytes frame = EncodeFrame(static_cast<std::uint8_t>(uniform(0, 255)), payload);
-        if (spec.escInside) {
+        if (noise.escInside) {
             // Between two whole bytes of the escaped form, so no ESC ESC pair is split.
             const std::size_t want = 2 + static_cast<std::size_t>(uniform(0, 3));
             std::size_t at = 2;
