@@ -35,6 +35,9 @@ void CControllerLink::OnThreadTick() {
             return;  // quiet: the next tick tries again
         }
         NoteOpenProblem({});
+        // A frame cut off by the unplug can never complete; continuing it would swallow the
+        // first reply after the reconnect. Only the receive side is reset.
+        m_codec.ResetReceiver();
         // Failures are reported by the port itself and do not hold back the connection.
         m_port.PutFlowControl(FT_FLOW_NONE);
         m_port.SetBaudRate(kBaudRate);

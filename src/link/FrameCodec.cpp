@@ -56,6 +56,16 @@ void CFrameCodec::ResetCodec() {
     m_nTxLength = 0;
 }
 
+void CFrameCodec::ResetReceiver() {
+    m_nRxState = kIdle;
+    m_bEscPending = 0;
+    m_nRxLength = 0;
+    m_nRxIndex = 0;
+    m_wCrcAccum = 0;
+    m_nCrcCount = 0;
+    m_bFrameComplete = 0;
+}
+
 std::uint16_t CFrameCodec::UnstuffByte(std::uint8_t raw) {
     if (!m_bEscPending) {
         if (raw == kEsc) {

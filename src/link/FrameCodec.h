@@ -26,6 +26,9 @@ class CFrameCodec {
     enum RxState : int { kIdle = 0, kHeader = 1, kLength = 2, kPayload = 3, kCrc = 4 };
 
     void ResetCodec();
+    // Abandons a frame in progress (receive side only; the header byte stays). Used when the
+    // port reopens: the rest of a frame cut off by the unplug will never come.
+    void ResetReceiver();
 
     // Receive side (link thread).
     std::uint16_t UnstuffByte(std::uint8_t raw);

@@ -90,7 +90,6 @@ TEST(ZcsimUnplug, HundredCutsMidFrameLoseOnlyTheCutReplyAndNoDescriptor) {
     ASSERT_TRUE(ctl->Start(5));
 
     std::size_t fdsAtFirstReconnect = 0, fdsAtLastReconnect = 0;
-    int roundsWithA = 0;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         ASSERT_TRUE(poster.WaitFor(WM_CONTROLLER_CONNECTED, 5s, round + 1)) << ctl->OpenProblem();
@@ -110,14 +109,8 @@ TEST(ZcsimUnplug, HundredCutsMidFrameLoseOnlyTheCutReplyAndNoDescriptor) {
                 std::this_thread::sleep_for(1ms);
             }
         }
-        // Round 0 starts clean; later rounds may lose A to the rest of the cut frame.
-        if (round == 0) {
-            EXPECT_EQ(got, (std::vector<Bytes>{replyA, replyB}));
-        } else {
-            EXPECT_TRUE(got == (std::vector<Bytes>{replyB}) ||
-                        got == (std::vector<Bytes>{replyA, replyB}));
-        }
-        if (got.size() == 2) ++roundsWithA;
+        // The cut frame is abandoned at the reconnect, so both replies arrive every round.
+        EXPECT_EQ(got, (std::vector<Bytes>{replyA, replyB}));
 
         ASSERT_GT(ctl->Send(kSerialQuery.data(), kSerialQuery.size()), 0u);
         ASSERT_TRUE(poster.WaitFor(WM_CONTROLLER_DISCONNECTED, 5s, round + 1));
@@ -142,10 +135,9 @@ TEST(ZcsimUnplug, HundredCutsMidFrameLoseOnlyTheCutReplyAndNoDescriptor) {
     sim.reset();
     EXPECT_EQ(OpenDescriptors(), fdsBefore);
     std::printf(
-        "[ figures  ] %d unplugs mid-frame, %d reconnects, %d + %d replies delivered "
-        "(B every round, A in %d rounds), descriptors %zu -> %zu\n",
-        kRounds, kRounds, kRounds, roundsWithA, roundsWithA, fdsAtFirstReconnect,
-        fdsAtLastReconnect);
+        "[ figures  ] %d unplugs mid-frame, %d reconnects, %d replies delivered "
+        "(A and B every round), descriptors %zu -> %zu\n",
+        kRounds, kRounds, 2 * kRounds, fdsAtFirstReconnect, fdsAtLastReconnect);
 }
 
 }  // namespace

@@ -116,6 +116,25 @@ TEST_F(ControllerLinkTest, UnpluggingPostsDisconnectedOnceThenRetriesSilently) {
     EXPECT_EQ(m_poster.Count(WM_CONTROLLER_CONNECTED), 1u);
 }
 
+TEST_F(ControllerLinkTest, AFrameCutByAnUnplugDoesNotSwallowTheFirstFrameAfterReconnect) {
+    Connect();
+    const Bytes cut = Frame(kPayloadA);
+    m_device.QueuePoll(Bytes(cut.begin(), cut.begin() + 5));  // lead-in, header, length, 1 byte
+    m_link.OnThreadTick();
+    EXPECT_FALSE(m_link.Dequeue());
+    m_device.Unplug();
+    m_link.OnThreadTick();
+    m_device.Plug();
+    m_link.OnThreadTick();
+    ASSERT_EQ(m_poster.Count(WM_CONTROLLER_CONNECTED), 1u);
+
+    m_device.QueuePoll(Frame(kPayloadB));
+    m_link.OnThreadTick();
+    InboundItem item = m_link.Dequeue();
+    ASSERT_TRUE(item);
+    EXPECT_EQ(Payload(item), kPayloadB);
+}
+
 TEST_F(ControllerLinkTest, AGoodFrameIsQueuedAndAnnounced) {
     Connect();
     m_device.QueuePoll(kFrameA);
