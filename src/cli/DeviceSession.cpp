@@ -45,10 +45,32 @@ void AddDeviceOptions(CLI::App& command, DeviceOptions& options) {
 
 CStdoutOutputList::CStdoutOutputList(std::ostream& out) : m_out(out) {}
 
+namespace {
+
+// Lines may carry bytes straight from the controller (serial letters, diagnostic texts); a
+// stray ESC or other control byte must not drive the user's terminal.
+std::string PrintableLine(const std::string& line) {
+    std::string out;
+    out.reserve(line.size());
+    for (const unsigned char c : line) {
+        if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7F) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 0x0F];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 void CStdoutOutputList::AddOutputLine(const std::string& line) {
     {
         std::lock_guard guard(m_mutex);
-        m_out << line << '\n' << std::flush;
+        m_out << PrintableLine(line) << '\n' << std::flush;
     }
     g_LogFile.LogMsg("%s", line.c_str());
 }

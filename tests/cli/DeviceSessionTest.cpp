@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "cli/DeviceSession.h"
 #include "sim/SimulatedD2xx.h"
 
@@ -67,6 +69,20 @@ TEST(DeviceSession, DisconnectIsNoticedWhileWaitingForItems) {
     ASSERT_TRUE(s.session->WaitConnected(reason)) << reason;
     ASSERT_GT(s.session->Send(kFirmwareQuery, sizeof kFirmwareQuery), 0u);
     EXPECT_TRUE(s.session->NextItem(5s));
+}
+
+}  // namespace
+}  // namespace corvane::cli
+
+namespace corvane::cli {
+namespace {
+
+TEST(StdoutOutputList, ControlBytesFromTheControllerReachTheTerminalEscaped) {
+    std::ostringstream out;
+    CStdoutOutputList list(out);
+    list.AddOutputLine(std::string("Serial: AB\x1b[2J\x07") + '\x7f' + "\tok");
+    list.AddOutputLine("line one\nline two");
+    EXPECT_EQ(out.str(), "Serial: AB\\x1b[2J\\x07\\x7f\tok\nline one\nline two\n");
 }
 
 }  // namespace
