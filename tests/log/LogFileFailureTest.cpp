@@ -74,7 +74,8 @@ TEST_F(LogFileFailureTest, MissingFolderKeepsLinesQueuedAndRetriesAtEachDueFlush
     log->LogMsg("%s", "a");
     EXPECT_EQ(m_boxes.Count(), 1u) << "no flush is due yet";
 
-    const std::string openError = "LogFile open error: No such file or directory";
+    const std::string openError =
+        "LogFile open error: " + missing + "/18Dec26_10_55.txt: No such file or directory";
     m_clock.Set(kStart + 15);
     log->LogMsg("%s", "b");
     m_clock.Set(kStart + 16);
