@@ -1,4 +1,6 @@
 #include <CLI/CLI.hpp>
+#include <exception>
+#include <iostream>
 
 #include "cli/Commands.h"
 
@@ -21,6 +23,11 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         const int code = app.exit(e);
         return code == 0 ? 0 : 2;  // --help and --version succeed; every usage error is 2
+    } catch (const std::exception& e) {
+        // A command that fails in a way it did not foresee (out of memory, a file system
+        // error) still ends with a reason and status 1 instead of an abort.
+        std::cerr << "corvane: " << e.what() << "\n";
+        return 1;
     }
     return context.exitCode;
 }
