@@ -80,6 +80,7 @@ FT_STATUS CSimulatedD2xx::CheckHandleLocked(FT_HANDLE handle) const {
 }
 
 FT_STATUS CSimulatedD2xx::FT_Open(int deviceNumber, FT_HANDLE* handle) {
+    if (handle == nullptr) return FT_INVALID_PARAMETER;
     std::lock_guard lock(m_mutex);
     AdvanceLocked(m_clock());
     if (deviceNumber != 0 || !m_plug.IsPlugged()) {
@@ -107,17 +108,21 @@ FT_STATUS CSimulatedD2xx::FT_Close(FT_HANDLE handle) {
 
 FT_STATUS CSimulatedD2xx::FT_Read(FT_HANDLE handle, void* buffer, std::uint32_t count,
                                   std::uint32_t* bytesRead) {
+    // As with a real port, the counts are optional; a buffer is not.
+    if (buffer == nullptr && count > 0) return FT_INVALID_PARAMETER;
     std::lock_guard lock(m_mutex);
     const TimePoint now = m_clock();
     AdvanceLocked(now);
     if (const FT_STATUS status = CheckHandleLocked(handle); status != FT_OK) return status;
-    *bytesRead =
+    const auto got =
         static_cast<std::uint32_t>(m_wire.Read(static_cast<std::uint8_t*>(buffer), count, now));
+    if (bytesRead != nullptr) *bytesRead = got;
     return FT_OK;
 }
 
 FT_STATUS CSimulatedD2xx::FT_Write(FT_HANDLE handle, const void* buffer, std::uint32_t count,
                                    std::uint32_t* bytesWritten) {
+    if (buffer == nullptr && count > 0) return FT_INVALID_PARAMETER;
     std::lock_guard lock(m_mutex);
     const TimePoint now = m_clock();
     AdvanceLocked(now);
@@ -126,7 +131,7 @@ FT_STATUS CSimulatedD2xx::FT_Write(FT_HANDLE handle, const void* buffer, std::ui
     const auto arrived = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                    m_wire.InputDelay(count));
     m_wire.Push(m_sim.TakeOutput(), arrived);
-    *bytesWritten = count;
+    if (bytesWritten != nullptr) *bytesWritten = count;
     return FT_OK;
 }
 
@@ -136,9 +141,9 @@ FT_STATUS CSimulatedD2xx::FT_GetStatus(FT_HANDLE handle, std::uint32_t* rxBytes,
     const TimePoint now = m_clock();
     AdvanceLocked(now);
     if (const FT_STATUS status = CheckHandleLocked(handle); status != FT_OK) return status;
-    *rxBytes = static_cast<std::uint32_t>(m_wire.ReadyCount(now));
-    *txBytes = 0;
-    *eventStatus = 0;
+    if (rxBytes != nullptr) *rxBytes = static_cast<std::uint32_t>(m_wire.ReadyCount(now));
+    if (txBytes != nullptr) *txBytes = 0;
+    if (eventStatus != nullptr) *eventStatus = 0;
     return FT_OK;
 }
 
@@ -179,7 +184,7 @@ FT_STATUS CSimulatedD2xx::FT_EE_UASize(FT_HANDLE handle, std::uint32_t* size) {
     std::lock_guard lock(m_mutex);
     AdvanceLocked(m_clock());
     if (const FT_STATUS status = CheckHandleLocked(handle); status != FT_OK) return status;
-    *size = 64;  // a typical user area
+    if (size != nullptr) *size = 64;  // a typical user area
     return FT_OK;
 }
 

@@ -102,6 +102,31 @@ TEST_F(SimulatedDevice, OnlyDeviceZeroAndOnlyOnce) {
               FT_INVALID_HANDLE);
 }
 
+// Missing buffers are refused before the controller sees anything; missing counts are
+// optional, as on a real port, and the call still does its work.
+TEST_F(SimulatedDevice, NullArgumentsAreRefusedOrSkippedNeverFollowed) {
+    Make();
+    EXPECT_EQ(m_device->FT_Open(0, nullptr), FT_INVALID_PARAMETER);
+    const FT_HANDLE handle = Open();
+    std::uint32_t count = 7;
+    EXPECT_EQ(m_device->FT_Write(handle, nullptr, 4, &count), FT_INVALID_PARAMETER);
+    EXPECT_EQ(m_device->FT_Read(handle, nullptr, 4, &count), FT_INVALID_PARAMETER);
+    EXPECT_EQ(count, 7u);
+
+    const Bytes frame = m_program.Frame(kFirmwareQuery);
+    ASSERT_EQ(
+        m_device->FT_Write(handle, frame.data(), static_cast<std::uint32_t>(frame.size()), nullptr),
+        FT_OK);
+    Advance(1s);
+    EXPECT_EQ(m_device->FT_GetStatus(handle, nullptr, nullptr, nullptr), FT_OK);
+    EXPECT_EQ(m_device->FT_EE_UASize(handle, nullptr), FT_OK);
+    const std::uint32_t waiting = Waiting(handle);
+    ASSERT_GT(waiting, 0u);
+    Bytes reply(waiting);
+    EXPECT_EQ(m_device->FT_Read(handle, reply.data(), waiting, nullptr), FT_OK);
+    EXPECT_EQ(Waiting(handle), 0u);  // the read took the reply though nobody asked how much
+}
+
 TEST_F(SimulatedDevice, UnpluggedByHand) {
     Make();
     FT_HANDLE handle = Open();
