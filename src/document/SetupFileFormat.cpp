@@ -221,7 +221,7 @@ class CParser {
         }
         NameLayout wideLayout{form, true, {}};
         wideLayout.units.resize(length);
-        for (std::uint32_t u = 0; u < length; ++u) {
+        for (std::size_t u = 0; u < length; ++u) {
             wideLayout.units[u] =
                 static_cast<std::uint16_t>(chars[2 * u] | (chars[2 * u + 1] << 8));
         }

@@ -21,7 +21,7 @@ const char* PrefixFor(unsigned type) {
     }
 }
 
-bool IsYes(std::string answer) {
+bool IsYes(const std::string& answer) {
     std::string word;
     for (char c : answer) {
         if (!std::isspace(static_cast<unsigned char>(c))) {

@@ -58,8 +58,10 @@ class CTtyD2xx : public ID2xx {
 
   private:
     struct Port {
-        std::mutex lock;  // guards fd; held for each short, non-blocking operation on it
-        int fd = -1;      // -1 once closed
+        // Guards fd; held for each operation on it. Only a write waits under it, for room in
+        // the output queue and at most kWriteTimeoutMs; reads and status calls never wait.
+        std::mutex lock;
+        int fd = -1;  // -1 once closed
     };
 
     // Looks the handle up and runs op(fd) under the port's lock; FT_INVALID_HANDLE for an
