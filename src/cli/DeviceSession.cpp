@@ -1,6 +1,7 @@
 #include "cli/DeviceSession.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 
@@ -22,8 +23,24 @@ std::unique_ptr<ID2xx> ChooseDevice(const DeviceOptions& options) {
     return std::make_unique<CTtyD2xx>(path);
 }
 
+// Longer waits are refused: a deadline that far out would overflow the clock.
+constexpr double kMaxWaitSeconds = 24 * 60 * 60;
+
 std::chrono::milliseconds ToMilliseconds(double seconds) {
+    // The option's check keeps seconds in range; a caller setting the field directly is held
+    // to it here, so the conversion below never overflows.
+    if (!(seconds > 0.0)) return std::chrono::milliseconds(0);  // also NaN
+    seconds = std::min(seconds, kMaxWaitSeconds);
     return std::chrono::milliseconds(static_cast<long long>(seconds * 1000.0 + 0.5));
+}
+
+// A number of seconds from 0 to a day; NaN and infinity are refused too.
+std::string CheckWaitSeconds(const std::string& text) {
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || *end != '\0' || !(value >= 0.0 && value <= kMaxWaitSeconds))
+        return "seconds from 0 to 86400 expected, not " + text;
+    return {};
 }
 
 }  // namespace
@@ -40,7 +57,7 @@ void AddDeviceOptions(CLI::App& command, DeviceOptions& options) {
         .add_option("--wait", options.waitSeconds,
                     "Seconds to wait for the controller, and for each reply (default 5)")
         ->type_name("SECONDS")
-        ->check(CLI::NonNegativeNumber);
+        ->check(CLI::Validator(CheckWaitSeconds, "SECONDS"));
 }
 
 CStdoutOutputList::CStdoutOutputList(std::ostream& out) : m_out(out) {}

@@ -67,6 +67,12 @@ TEST_F(DeviceCommandsTest, UsageErrorsExitTwo) {
         {"trace", "LED", "maybe", "--simulator"},
         {"firmware", "--simulator", "--port", "/dev/null"},
         {"status", "--wait", "-2", "--simulator"},
+        // Beyond a day, or not a number: refused rather than an overflowed deadline that
+        // gives up at once.
+        {"status", "--wait", "1e10", "--simulator"},
+        {"status", "--wait", "nan", "--simulator"},
+        {"status", "--wait", "inf", "--simulator"},
+        {"status", "--wait", "5s", "--simulator"},
         {"serials", "extra", "--simulator"},
         {"monitor", "--bogus"},
     };
