@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
@@ -52,8 +53,12 @@ std::optional<std::uint8_t> StatusOption(const std::string& text) {
     return status;
 }
 
+// Held to a year (NaN to none) so that the deadlines made from it cannot overflow the clock.
 std::chrono::milliseconds Seconds(double seconds) {
-    return std::chrono::milliseconds(static_cast<long long>(seconds * 1000.0));
+    constexpr double kMaxSeconds = 366.0 * 24 * 60 * 60;
+    if (!(seconds > 0.0)) return std::chrono::milliseconds(0);
+    return std::chrono::milliseconds(
+        static_cast<long long>(std::min(seconds, kMaxSeconds) * 1000.0));
 }
 
 struct Options {
