@@ -147,7 +147,7 @@ std::string CControllerLink::OpenProblem() const {
     return m_strOpenProblem;
 }
 
-void CControllerLink::NoteOpenProblem(std::string problem) {
+void CControllerLink::NoteOpenProblem(const std::string& problem) {
     {
         std::lock_guard<std::mutex> guard(m_problemLock);
         if (problem == m_strOpenProblem) return;

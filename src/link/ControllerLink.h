@@ -62,7 +62,7 @@ class CControllerLink : public CWorkerThread, public ILinkSender {
     std::size_t DeliverFrame();           // payload length queued, or 0
 
   private:
-    void NoteOpenProblem(std::string problem);
+    void NoteOpenProblem(const std::string& problem);
     void ReportFrame(FrameEvent::Direction direction, FrameEvent::Fault fault,
                      const std::uint8_t* payload, std::size_t length) const;
 
