@@ -63,6 +63,8 @@ std::string_view LengthFormName(LengthForm form);  // "byte", "word", "dword"
 std::optional<LengthForm> LengthFormFromName(std::string_view name);
 // Whether a prefix form can carry this length (the 16-bit marker limits narrow words).
 bool LengthFormHolds(LengthForm form, bool wide, std::uint64_t length);
+// The shortest narrow prefix form that holds the length.
+LengthForm ShortestLengthForm(std::uint64_t length);
 // A wide string's units as 8-bit characters: units above 0xFF become '?'.
 std::string WideUnitsToName(const std::vector<std::uint16_t>& units);
 
