@@ -12,6 +12,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/LocalTime.h"
+
 namespace corvane::test {
 
 class FakeClock {
@@ -24,19 +26,6 @@ class FakeClock {
   private:
     std::atomic<std::time_t> m_now;
 };
-
-// Local time, so names and stamps come out as written whatever the machine's time zone.
-inline std::time_t LocalTime(int year, int month, int day, int hour, int minute, int second) {
-    std::tm parts{};
-    parts.tm_year = year - 1900;
-    parts.tm_mon = month - 1;
-    parts.tm_mday = day;
-    parts.tm_hour = hour;
-    parts.tm_min = minute;
-    parts.tm_sec = second;
-    parts.tm_isdst = -1;
-    return std::mktime(&parts);
-}
 
 inline std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
