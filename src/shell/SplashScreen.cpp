@@ -61,7 +61,8 @@ CSplashWnd::CSplashWnd(CSplashScreen& screen, QWidget* owner, QPixmap bitmap)
     setCursor(Qt::ArrowCursor);
     setObjectName(QStringLiteral("splash"));
     setFixedSize(m_bitmap.size());
-    m_timer.start(kTimeoutMs, this);
+    // Precise: a coarse timer may fire up to 5% early, and the splash stays its full 750 ms.
+    m_timer.start(kTimeoutMs, Qt::PreciseTimer, this);
 }
 
 CSplashWnd::~CSplashWnd() {

@@ -80,7 +80,11 @@ class SplashScreenTest : public QObject {
         clock.start();
         m_screen->ShowSplash(m_frame);
         QTRY_VERIFY_WITH_TIMEOUT(m_screen->CurrentSplash() == nullptr, 5000);
-        QVERIFY2(clock.elapsed() >= CSplashWnd::kTimeoutMs - 10, "splash ended early");
+        // The clock started before the splash's timer and is read after the poll saw it gone,
+        // so load only makes the figure larger; a timer that fires early makes it smaller.
+        const qint64 elapsed = clock.elapsed();
+        QVERIFY2(elapsed >= CSplashWnd::kTimeoutMs - 10,
+                 qPrintable(QStringLiteral("splash ended after %1 ms").arg(elapsed)));
     }
 
     void keyPressEndsSplashAndIsConsumed() {
