@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "InProcessRun.h"
 #include "cli/DeviceRunners.h"
 #include "cli/DeviceSession.h"
 #include "document/CvcconfigDoc.h"
@@ -49,10 +50,7 @@ class DeviceRunnersTest : public ::testing::Test {
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
-        // The activity log writes at process end: its folder must outlive the test's.
-        const fs::path state = fs::temp_directory_path() / "corvane-test-state";
-        fs::create_directories(state);
-        ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+        UseSharedTestStateFolder();
         settings.configFile = (dir / "controller.cfg").string();
     }
     void TearDown() override { fs::remove_all(dir); }
@@ -73,26 +71,23 @@ class DeviceRunnersTest : public ::testing::Test {
     // Runs one command on a fresh session over a simulated controller with 'settings'.
     template <typename F>
     Outcome RunWith(F command, bool assumeYes = false, bool unplugged = false) {
-        DeviceOptions options;
-        options.simulator = true;
-        options.waitSeconds = 2;
         auto device = std::make_unique<CSimulatedD2xx>(settings);
         CSimulatedD2xx* sim = device.get();
         if (unplugged) sim->Unplug();
         Outcome run;
-        ::testing::internal::CaptureStdout();
-        ::testing::internal::CaptureStderr();
-        {
-            CDeviceSession session(options, std::move(device));
-            session.MessageBox().SetAssumeYes(assumeYes);
-            run.exitCode = command(session);
-            sim->WithController([&](CZoneControllerSim& c) {
-                run.stored = c.StoredConfig();
-                run.programmed = c.IsProgrammed();
+        const CapturedRun captured =
+            RunInSession(SimulatorOptions(), std::move(device), [&](CDeviceSession& session) {
+                session.MessageBox().SetAssumeYes(assumeYes);
+                const int exitCode = command(session);
+                sim->WithController([&](CZoneControllerSim& c) {
+                    run.stored = c.StoredConfig();
+                    run.programmed = c.IsProgrammed();
+                });
+                return exitCode;
             });
-        }
-        run.out = ::testing::internal::GetCapturedStdout();
-        run.err = ::testing::internal::GetCapturedStderr();
+        run.exitCode = captured.exitCode;
+        run.out = captured.out;
+        run.err = captured.err;
         return run;
     }
 

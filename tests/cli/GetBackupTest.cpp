@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "InProcessRun.h"
 #include "cli/DeviceRunners.h"
 #include "cli/DeviceSession.h"
 #include "document/Backups.h"
@@ -37,18 +38,14 @@ class GetBackupTest : public ::testing::Test {
     void TearDown() override { fs::remove_all(m_dir); }
 
     int Get(const GetOptions& options, SimSettings settings, bool yes = false) {
-        DeviceOptions device;
-        device.simulator = true;
-        device.waitSeconds = 2;
-        ::testing::internal::CaptureStderr();
-        int code = -1;
-        {
-            CDeviceSession session(device, std::make_unique<CSimulatedD2xx>(settings));
-            session.MessageBox().SetAssumeYes(yes);
-            code = RunGet(session, options);
-        }
-        m_err = ::testing::internal::GetCapturedStderr();
-        return code;
+        const CapturedRun run =
+            RunInSession(SimulatorOptions(), std::make_unique<CSimulatedD2xx>(settings),
+                         [&](CDeviceSession& session) {
+                             session.MessageBox().SetAssumeYes(yes);
+                             return RunGet(session, options);
+                         });
+        m_err = run.err;
+        return run.exitCode;
     }
 
     fs::path m_dir;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "InProcessRun.h"
 #include "cli/DeviceRunners.h"
 #include "cli/DeviceSession.h"
 #include "cli/VerifySend.h"
@@ -49,9 +50,7 @@ class VerifySendTest : public ::testing::Test {
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
-        const fs::path state = fs::temp_directory_path() / "corvane-test-state";
-        fs::create_directories(state);
-        ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+        UseSharedTestStateFolder();
         m_file = (m_dir / "site.cvc").string();
         std::string error;
         ASSERT_TRUE(WriteSetupFile(m_file, SetupToSend(), error)) << error;
@@ -59,9 +58,6 @@ class VerifySendTest : public ::testing::Test {
     void TearDown() override { fs::remove_all(m_dir); }
 
     Outcome Send(bool verify) {
-        DeviceOptions options;
-        options.simulator = true;
-        options.waitSeconds = 2;
         auto device = std::make_unique<CSimulatedD2xx>(m_settings);
         Outcome run;
         device->SetObserver([&run](const SimEvent& event) {
@@ -69,14 +65,12 @@ class VerifySendTest : public ::testing::Test {
                 event.payload[2] == MSG_TYPE_QRY && event.payload[3] == QRY_CODE_CFG)
                 ++run.queries;
         });
-        ::testing::internal::CaptureStdout();
-        ::testing::internal::CaptureStderr();
-        {
-            CDeviceSession session(options, std::move(device));
-            run.exitCode = RunSend(session, m_file, verify);
-        }
-        run.out = ::testing::internal::GetCapturedStdout();
-        run.err = ::testing::internal::GetCapturedStderr();
+        const CapturedRun captured =
+            RunInSession(SimulatorOptions(), std::move(device),
+                         [&](CDeviceSession& session) { return RunSend(session, m_file, verify); });
+        run.exitCode = captured.exitCode;
+        run.out = captured.out;
+        run.err = captured.err;
         return run;
     }
 
