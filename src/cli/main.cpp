@@ -29,5 +29,12 @@ int main(int argc, char** argv) {
         std::cerr << "corvane: " << e.what() << "\n";
         return 1;
     }
+    // Results that never reached standard output (a full disk, a failing pipe) are a failure
+    // whichever command printed them.
+    std::cout.flush();
+    if (context.exitCode == 0 && !std::cout) {
+        std::cerr << "corvane: standard output: write failed\n";
+        return 1;
+    }
     return context.exitCode;
 }

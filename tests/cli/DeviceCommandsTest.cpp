@@ -83,6 +83,19 @@ TEST_F(DeviceCommandsTest, UsageErrorsExitTwo) {
     }
 }
 
+// Lines that cannot be written are not a success: the same check for every command.
+TEST_F(DeviceCommandsTest, OutputThatCannotBeWrittenFails) {
+    for (const std::string command : {"firmware", "status", "serials"}) {
+        const ProgramResult result = RunProgram(
+            "/bin/sh",
+            {"-c", std::string(CORVANE_CLI_PATH) + " " + command + " --simulator > /dev/full"},
+            {"XDG_STATE_HOME=" + Path("state")});
+        EXPECT_EQ(result.exitCode, 1) << command << ": " << result.err;
+        EXPECT_NE(result.err.find("corvane: standard output: write failed"), std::string::npos)
+            << command << ": " << result.err;
+    }
+}
+
 TEST_F(DeviceCommandsTest, NoControllerExitsOneWithTheReason) {
     const std::vector<std::vector<std::string>> rows = {
         {"send", Path("a.cvc")},
