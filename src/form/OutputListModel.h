@@ -20,7 +20,9 @@ class COutputListModel : public QAbstractListModel {
 
     void Append(const QString& line);
     void Clear();
+    // The line as it was added (and logged); the list shows it as DisplayText.
     const QString& Line(int row) const { return m_lines[static_cast<std::size_t>(row)]; }
+    static QString DisplayText(const QString& line);
 
   private:
     std::vector<QString> m_lines;

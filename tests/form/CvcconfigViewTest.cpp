@@ -198,6 +198,39 @@ class CvcconfigViewTest : public QObject {
         QVERIFY(LogText().contains(" : line 0\n"));
     }
 
+    void lineWithLineFeedsShowsOnOneRow() {
+        // The controller's diagnostic texts begin with a line feed. The list shows each line
+        // on one row of the common height; the line itself is kept, and logged, as it came.
+        const struct {
+            const char* line;
+            const char* shown;
+        } rows[] = {
+            {"\nZone Controller: trace DBG_CODE_USB is On.",
+             "Zone Controller: trace DBG_CODE_USB is On."},
+            {"Done\r\n", "Done"},
+            {"first\nsecond", "first second"},
+            {"\n", ""},
+            {"", ""},
+        };
+        FormFixture f(0, 1);
+        auto* list = qobject_cast<QListView*>(f.view.Control(IDC_OUTPUT_LIST));
+        f.view.AddOutputLine("Zone Controller Firmware version: 02.07");
+        const int rowHeight = list->visualRect(f.view.OutputList().index(0)).height();
+        QVERIFY(rowHeight > 0);
+        for (const auto& row : rows) {
+            f.view.AddOutputLine(row.line);
+            const int last = f.view.OutputList().rowCount() - 1;
+            const QModelIndex index = f.view.OutputList().index(last);
+            QCOMPARE(f.view.OutputList().Line(last), QString::fromLatin1(row.line));
+            QCOMPARE(index.data(Qt::DisplayRole).toString(), QString::fromLatin1(row.shown));
+            // The last row sets the height of all: a second text line would double it.
+            list->doItemsLayout();
+            QCOMPARE(list->visualRect(f.view.OutputList().index(0)).height(), rowHeight);
+            QCOMPARE(list->visualRect(index).height(), rowHeight);
+        }
+        QVERIFY(LogText().contains(" : \nZone Controller: trace DBG_CODE_USB is On.\n"));
+    }
+
   private:
     TestLog m_log;
 };
