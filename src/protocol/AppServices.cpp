@@ -17,8 +17,8 @@ CAppServices::CAppServices(IMessageBoxService& messageBoxes, IOutputList* output
     : m_messageBoxes(messageBoxes), m_pOutputList(outputList), m_pLink(link) {}
 
 int CAppServices::GetActiveZoneCount() const {
-    if (m_pCurrentDoc == nullptr) return 0;
-    return (m_pCurrentDoc->GetAudioClass() + 1) * m_pCurrentDoc->GetSplitterCount() * 2;
+    // The document's own count: it saturates where a file's values would overflow.
+    return m_pCurrentDoc == nullptr ? 0 : m_pCurrentDoc->GetActiveZoneCount();
 }
 
 std::size_t CAppServices::SendRequest(const std::vector<std::uint8_t>& payload) const {

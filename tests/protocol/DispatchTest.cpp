@@ -1,6 +1,8 @@
 // The two dispatchers and the short-reply rule.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "ReplyFixture.h"
 #include "protocol/MessageCodes.h"
 #include "protocol/Requests.h"
@@ -76,7 +78,14 @@ TEST(AppServicesTest, ActiveZoneCountFollowsCurrentDocument) {
     struct Row {
         int audioClass, splitters, expected;
     };
-    const Row rows[] = {{1, 17, 68}, {0, 1, 2}, {0, 0, 0}, {5, 3, 36}, {-2, 3, -6}};
+    // A file may hold any 32-bit values: the count saturates instead of overflowing.
+    const Row rows[] = {{1, 17, 68},
+                        {0, 1, 2},
+                        {0, 0, 0},
+                        {5, 3, 36},
+                        {-2, 3, -6},
+                        {1 << 30, 4, std::numeric_limits<int>::max()},
+                        {1 << 30, -4, std::numeric_limits<int>::min()}};
     CCvcconfigDoc doc;
     app.SetCurrentDoc(&doc);
     for (const Row& row : rows) {
