@@ -1,6 +1,5 @@
 // The device commands run in-process against the simulated controller, one session each.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include "document/SetupFile.h"
 #include "protocol/MessageCodes.h"
 #include "sim/SimulatedD2xx.h"
+#include "support/TempFolder.h"
 
 namespace corvane::cli {
 namespace {
@@ -45,15 +45,11 @@ CSetup EscapeHeavySetup() {
 class DeviceRunnersTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("corvane-runners-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        ASSERT_FALSE(m_folder.Path().empty()) << "no temporary folder";
+        dir = m_folder.Path();
         UseSharedTestStateFolder();
         settings.configFile = (dir / "controller.cfg").string();
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     std::string Path(const std::string& name) const { return (dir / name).string(); }
 
@@ -91,6 +87,7 @@ class DeviceRunnersTest : public ::testing::Test {
         return run;
     }
 
+    test::CTempFolder m_folder;
     fs::path dir;
     SimSettings settings;
 };

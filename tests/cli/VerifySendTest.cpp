@@ -1,7 +1,6 @@
 // corvane send --verify in-process against the simulated controller.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -14,6 +13,7 @@
 #include "protocol/MessageCodes.h"
 #include "protocol/Requests.h"
 #include "sim/SimulatedD2xx.h"
+#include "support/TempFolder.h"
 
 namespace corvane::cli {
 namespace {
@@ -45,17 +45,13 @@ CSetup SetupToSend() {
 class VerifySendTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        m_dir = fs::temp_directory_path() /
-                ("corvane-verify-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
+        ASSERT_FALSE(m_folder.Path().empty()) << "no temporary folder";
+        m_dir = m_folder.Path();
         UseSharedTestStateFolder();
         m_file = (m_dir / "site.cvc").string();
         std::string error;
         ASSERT_TRUE(WriteSetupFile(m_file, SetupToSend(), error)) << error;
     }
-    void TearDown() override { fs::remove_all(m_dir); }
 
     Outcome Send(bool verify) {
         auto device = std::make_unique<CSimulatedD2xx>(m_settings);
@@ -74,6 +70,7 @@ class VerifySendTest : public ::testing::Test {
         return run;
     }
 
+    test::CTempFolder m_folder;
     fs::path m_dir;
     std::string m_file;
     SimSettings m_settings;
