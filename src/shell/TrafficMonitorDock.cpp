@@ -8,6 +8,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 #include "document/DocumentLifecycle.h"
@@ -52,8 +54,15 @@ void CTrafficMonitorDock::SetLink(CControllerLink* link) {
 }
 
 void CTrafficMonitorDock::Refresh() {
-    for (const FrameRecord& record : m_monitor.Take())
+    const std::vector<FrameRecord> records = m_monitor.Take();
+    for (const FrameRecord& record : records)
         m_pLines->appendPlainText(QString::fromStdString(FormatFrameLine(record)));
+    if (!records.empty() && !m_pLines->isVisible()) {
+        // The list shows its cursor when it is first shown; left at the end of the last line,
+        // far to the right of the decoding, it would open scrolled sideways. Start of the line.
+        QTextCursor cursor(m_pLines->document()->lastBlock());
+        m_pLines->setTextCursor(cursor);
+    }
     const std::uint64_t dropped = m_monitor.Dropped();
     if (dropped != m_nDroppedShown) {
         m_pLines->appendPlainText(

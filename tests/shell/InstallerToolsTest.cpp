@@ -8,6 +8,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -160,6 +162,31 @@ class InstallerToolsTest : public QObject {
 
         dock.Clear();
         QCOMPARE(dock.Text(), QString());
+    }
+
+    void monitorFilledWhileHiddenOpensAtTheStartOfTheLines() {
+        // The link reports frames from the start, long before View > Traffic Monitor: what
+        // arrived meanwhile must not leave the list scrolled to the right, past the decoding.
+        CTrafficMonitorDock dock(nullptr, [] { return std::uint64_t{42}; });
+        std::vector<std::uint8_t> reply = ConfigReply(0);
+        for (int i = 0; i < 40; ++i) {
+            dock.Monitor().OnFrame(
+                {FrameEvent::kReceived, FrameEvent::kGood, reply.data(), reply.size()});
+            dock.Refresh();
+        }
+        dock.resize(600, 300);
+        dock.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dock));
+        auto* lines = dock.findChild<QPlainTextEdit*>();
+        QVERIFY(lines != nullptr);
+        QVERIFY(lines->horizontalScrollBar()->maximum() > 0);  // the lines are wider than it
+        QCOMPARE(lines->horizontalScrollBar()->value(), 0);
+        // A user who scrolled right stays there while frames keep coming.
+        lines->horizontalScrollBar()->setValue(100);
+        dock.Monitor().OnFrame(
+            {FrameEvent::kReceived, FrameEvent::kGood, reply.data(), reply.size()});
+        dock.Refresh();
+        QCOMPARE(lines->horizontalScrollBar()->value(), 100);
     }
 
     void backupBeforeGetConfigurationAppliesAndNoneOnNo() {
