@@ -130,8 +130,9 @@ bool CCvcconfigApp::InitInstance() {
 
     // Behind a switch, so a connection chosen later applies without a restart.
     auto device = std::make_unique<CSwitchableD2xx>(ChooseDevice());
-    installer->SetDevice(device.get(), !m_options.simulator && m_options.port.isEmpty() &&
-                                           std::getenv("CORVANE_PORT") == nullptr);
+    const std::optional<ConnectionChoice> given = CommandLineChoice();
+    if (given) installer->SetCommandLineChoice(*given);
+    installer->SetDevice(device.get(), !given);
     m_pDevice = std::move(device);
     m_poster.SetTarget(m_pFrame.get());
     m_pLink = std::make_unique<CControllerLink>(*m_pDevice, m_poster, m_boxes);
@@ -142,6 +143,16 @@ bool CCvcconfigApp::InitInstance() {
     installer->SetLink(m_pLink.get());
     m_pLink->Start(kLinkPeriodMs);
     return true;
+}
+
+std::optional<ConnectionChoice> CCvcconfigApp::CommandLineChoice() const {
+    if (m_options.simulator) return ConnectionChoice{ConnectionChoice::kSimulator, {}};
+    if (!m_options.port.isEmpty()) return ConnectionChoice{ConnectionChoice::kPort, m_options.port};
+    if (const char* env = std::getenv("CORVANE_PORT")) {
+        if (*env == '\0') return ConnectionChoice{};  // set but empty: the first FTDI port
+        return ConnectionChoice{ConnectionChoice::kPort, QString::fromLocal8Bit(env)};
+    }
+    return std::nullopt;
 }
 
 std::unique_ptr<ID2xx> CCvcconfigApp::ChooseDevice() const {

@@ -7,11 +7,13 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 #include "document/CvcconfigDoc.h"
 #include "document/FileDialogs.h"
 #include "protocol/AppServices.h"
 #include "protocol/InboundDispatcher.h"
+#include "shell/ConnectionSettings.h"
 #include "shell/InboundPump.h"
 #include "shell/QtFramePoster.h"
 #include "shell/QtMessageBoxService.h"
@@ -64,6 +66,8 @@ class CCvcconfigApp {
 
   private:
     std::unique_ptr<ID2xx> ChooseDevice() const;
+    // The connection the command line or $CORVANE_PORT gives, if any.
+    std::optional<ConnectionChoice> CommandLineChoice() const;
 
     Options m_options;
     CQtMessageBoxService m_boxes;

@@ -33,6 +33,7 @@ CInstallerTools::CInstallerTools(QMainWindow& frame, CAppServices& services, CCv
       m_pSheet(new CSheetCommands(frame, doc)),
       m_discover(&FindFtdiSerialPorts),
       m_probe(&ProbeSerialPort) {
+    m_inUse = m_settings.Load();
     frame.addDockWidget(Qt::BottomDockWidgetArea, m_pMonitor);
     m_pMonitor->hide();
     BuildFileItems();
@@ -114,6 +115,7 @@ void CInstallerTools::SetDevice(CSwitchableD2xx* device, bool useSaved) {
     m_pDevice = device;
     if (m_pDevice != nullptr && useSaved) {
         const ConnectionChoice saved = m_settings.Load();
+        m_inUse = saved;
         if (saved.kind != ConnectionChoice::kAutomatic) m_pDevice->Switch(MakeDevice(saved));
     }
 }
@@ -129,13 +131,14 @@ void CInstallerTools::SetPortSource(PortDiscovery discover, PortProbe probe) {
 
 void CInstallerTools::ApplyConnection(const ConnectionChoice& choice) {
     m_settings.Save(choice);
+    m_inUse = choice;
     const std::string text = ConnectionText(choice).toStdString();
     g_LogFile.LogMsg("Connection: %s", text.c_str());
     if (m_pDevice != nullptr) m_pDevice->Switch(MakeDevice(choice));
 }
 
 void CInstallerTools::OnConnection() {
-    CConnectionDialog dialog(m_settings.Load(), m_discover, m_probe, &m_frame);
+    CConnectionDialog dialog(m_inUse, m_discover, m_probe, &m_frame);
     if (dialog.exec() == QDialog::Accepted) ApplyConnection(dialog.Choice());
 }
 

@@ -42,6 +42,9 @@ class CInstallerTools : public QObject {
     // The link's device; useSaved: no connection was given on the command line, so the
     // one chosen in an earlier session applies now.
     void SetDevice(CSwitchableD2xx* device, bool useSaved);
+    // The connection given on the command line (--port, --simulator, $CORVANE_PORT): in use
+    // for this run, so the chooser starts from it rather than from the saved one.
+    void SetCommandLineChoice(const ConnectionChoice& choice) { m_inUse = choice; }
     void SetLink(CControllerLink* link);
 
     // Applies a connection: saved for next time and in use from the link's next tick.
@@ -68,6 +71,7 @@ class CInstallerTools : public QObject {
     CSheetCommands* m_pSheet;         // owned by the frame
     CConnectionSettings m_settings;
     CSwitchableD2xx* m_pDevice = nullptr;
+    ConnectionChoice m_inUse;  // what the link looks for in this run
     PortDiscovery m_discover;
     PortProbe m_probe;
     QList<QAction*> m_actions;

@@ -3,6 +3,7 @@
 // Export PDF, and the connection chooser's list and reasons over a faked set of ports.
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -14,6 +15,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 #include "document/Backups.h"
@@ -288,6 +290,30 @@ class InstallerToolsTest : public QObject {
             {}, [] { return std::vector<SerialPortInfo>{}; }, probe);
         QCOMPARE(none.List()->item(1)->text(), QStringLiteral("No FTDI serial port found"));
         QCOMPARE(none.List()->item(1)->flags(), Qt::NoItemFlags);
+    }
+
+    void chooserStartsFromTheConnectionInUse() {
+        // Started with --simulator: the chooser shows the simulator, not the saved choice, so
+        // OK without a change does not switch the connection away.
+        CInstallerTools tools(*m_frame, *m_services, *m_doc, *m_lifecycle);
+        tools.SetPortSource([] { return std::vector<SerialPortInfo>{}; },
+                            [](const std::string&) { return std::string(); });
+        const ConnectionChoice given[] = {
+            {ConnectionChoice::kSimulator, {}},
+            {ConnectionChoice::kPort, "/dev/ttyS7"},
+        };
+        for (const ConnectionChoice& choice : given) {
+            tools.SetCommandLineChoice(choice);
+            ConnectionChoice shown{ConnectionChoice::kPort, "none"};
+            QTimer::singleShot(0, this, [&shown] {
+                auto* dialog = qobject_cast<CConnectionDialog*>(QApplication::activeModalWidget());
+                if (dialog == nullptr) return;
+                shown = dialog->Choice();
+                dialog->reject();
+            });
+            tools.OnConnection();
+            QVERIFY(shown == choice);
+        }
     }
 
     void choiceIsRememberedInTheSettings() {
