@@ -1,5 +1,6 @@
 #include "document/SetupSheet.h"
 
+#include <cstdio>
 #include <sstream>
 
 #include "document/Latin1.h"
@@ -19,8 +20,16 @@ std::string ClassText(int audioClass) {
     return "unknown (" + std::to_string(audioClass) + ")";
 }
 
+// Equal columns that together fill the width, no more: 17 wider ones squeezed the last.
+std::string PictureColumnWidth() {
+    char width[16];
+    std::snprintf(width, sizeof width, "%.2f%%", 100.0 / kPictureColumns - 0.005);
+    return width;
+}
+
 void ZonePicture(std::ostringstream& out, const CSetup& setup, int active) {
-    out << "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\">\n";
+    const std::string width = PictureColumnWidth();
+    out << "<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\">\n";
     for (int row = 0; row * kPictureColumns < kBackgroundMusicZones; ++row) {
         out << "<tr>";
         for (int col = 0; col < kPictureColumns; ++col) {
@@ -29,11 +38,12 @@ void ZonePicture(std::ostringstream& out, const CSetup& setup, int active) {
             const bool music = setup.backgroundMusic[index] != 0;
             const bool isActive = index < active;
             const char* colour = music ? kMusicColour : isActive ? kActiveColour : kIdleColour;
-            out << "<td align=\"center\" width=\"6%\" bgcolor=\"" << colour << "\">";
+            out << "<td align=\"center\" width=\"" << width << "\" bgcolor=\"" << colour << "\">";
             if (isActive) out << "<b>";
             out << index + 1;
             if (isActive) out << "</b>";
-            if (music) out << "<br/>BGM";
+            // Small enough to stay on one line in a seventeenth of the page.
+            if (music) out << "<br/><span style=\"font-size:7pt\">BGM</span>";
             out << "</td>";
         }
         out << "</tr>\n";

@@ -19,11 +19,14 @@ const QMarginsF kMarginsMm(15, 15, 15, 15);
 
 }  // namespace
 
+QPageLayout SetupSheetPageLayout() {
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, kMarginsMm,
+                       QPageLayout::Millimeter);
+}
+
 void LayOutSetupSheet(QTextDocument& document, const std::string& html) {
     document.setHtml(QString::fromStdString(html));
-    const QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Portrait, kMarginsMm,
-                             QPageLayout::Millimeter);
-    document.setPageSize(layout.paintRect(QPageLayout::Point).size());
+    document.setPageSize(SetupSheetPageLayout().paintRect(QPageLayout::Point).size());
     document.setDocumentMargin(0);
 }
 
@@ -36,8 +39,7 @@ bool WriteSetupSheetPdf(const std::string& html, const std::string& path, std::s
     {
         QPdfWriter writer(&file);
         writer.setResolution(kResolution);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                         kMarginsMm, QPageLayout::Millimeter));
+        writer.setPageLayout(SetupSheetPageLayout());
         writer.setTitle(QStringLiteral("Setup sheet"));
         writer.setCreator(QStringLiteral("RK7 Corvane Programmer"));
         QTextDocument document;

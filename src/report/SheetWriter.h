@@ -3,6 +3,7 @@
 // Needs a QGuiApplication (fonts); the command-line tool starts one on the offscreen
 // platform. Files are replaced only once they are complete.
 
+#include <QPageLayout>
 #include <string>
 
 #include "document/Setup.h"
@@ -11,6 +12,9 @@
 class QTextDocument;
 
 namespace corvane {
+
+// A4 portrait with 15 mm margins: the page the sheet is laid out for, printed or written.
+QPageLayout SetupSheetPageLayout();
 
 // Lays the sheet's HTML out for an A4 page in the given document.
 void LayOutSetupSheet(QTextDocument& document, const std::string& html);

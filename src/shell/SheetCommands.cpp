@@ -30,6 +30,8 @@ std::string CSheetCommands::SheetHtml() const {
 void CSheetCommands::OnPrint() {
     QPrinter printer;
     printer.setDocName(QString::fromStdString(BackupSetupName(m_doc)));
+    // The sheet's own page and margins; without them it ran to the paper's edge and past it.
+    printer.setPageLayout(SetupSheetPageLayout());
     QPrintDialog dialog(&printer, &m_window);
     if (dialog.exec() != QDialog::Accepted) return;
     QTextDocument document;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "SetupSamples.h"
 #include "document/SetupSheet.h"
 
@@ -27,10 +30,38 @@ TEST(SetupSheetTest, ShowsTheWorkedExample) {
     for (int zone = 91; zone <= 99; ++zone)
         EXPECT_NE(html.find(">" + std::to_string(zone) + "</td>"), std::string::npos) << zone;
     // 68 zone cells, 8 of them active (bold), 2 with background music.
-    EXPECT_EQ(Count(html, "width=\"6%\""), 68u);
-    EXPECT_EQ(Count(html, "<br/>BGM"), 2u);
+    EXPECT_EQ(Count(html, "<td align=\"center\" width="), 68u);
+    EXPECT_EQ(Count(html, ">BGM</span>"), 2u);
     EXPECT_NE(html.find("<b>8</b>"), std::string::npos);
     EXPECT_EQ(html.find("<b>9</b>"), std::string::npos);
+}
+
+TEST(SetupSheetTest, ZonePictureColumnsShareTheWidthEqually) {
+    // Seventeen columns a row: their widths must add up to no more than the table's 100%, or
+    // the page squeezes the last column to a sliver ("1" over "7").
+    const std::string html = SetupSheetHtml(testing::WorkedExample(), {"x", ""});
+    const std::size_t picture = html.find("Zones 1 to 68");
+    ASSERT_NE(picture, std::string::npos);
+    const std::size_t rowStart = html.find("<tr>", picture);
+    const std::size_t rowEnd = html.find("</tr>", rowStart);
+    ASSERT_NE(rowEnd, std::string::npos);
+    const std::string row = html.substr(rowStart, rowEnd - rowStart);
+    const std::string key = "width=\"";
+    std::vector<double> widths;
+    for (std::size_t at = row.find(key); at != std::string::npos; at = row.find(key, at + 1)) {
+        const std::size_t begin = at + key.size();
+        const std::size_t percent = row.find('%', begin);
+        ASSERT_NE(percent, std::string::npos);
+        widths.push_back(std::stod(row.substr(begin, percent - begin)));
+    }
+    ASSERT_EQ(widths.size(), 17u);
+    double total = 0;
+    for (double width : widths) {
+        EXPECT_EQ(width, widths[0]);
+        total += width;
+    }
+    EXPECT_LE(total, 100.0);
+    EXPECT_GT(total, 99.0);
 }
 
 TEST(SetupSheetTest, NamesAreEscapedAndLatin1BecomesUtf8) {
