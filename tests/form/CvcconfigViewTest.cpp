@@ -1,6 +1,8 @@
 // The main form's controls, its exchange with the members and its refresh from the document.
 
 #include <QListView>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QtTest>
 
 #include "FormFixture.h"
@@ -196,6 +198,27 @@ class CvcconfigViewTest : public QObject {
         f.view.AddOutputLine("after clear");
         QCOMPARE(f.view.OutputList().Line(0), QStringLiteral("after clear"));
         QVERIFY(LogText().contains(" : line 0\n"));
+    }
+
+    void extraHeightGoesToTheOutputList() {
+        // Maximised, the window is much taller than the grid: the output list takes the
+        // height, and Clear output stays just above it, below the grid's last row.
+        FormFixture f(1, 2);
+        QMainWindow frame;
+        frame.setCentralWidget(&f.view);
+        frame.statusBar()->showMessage(QStringLiteral("Zone controller is connected."));
+        frame.resize(1600, 1000);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QWidget* list = f.view.Control(IDC_OUTPUT_LIST);
+        QWidget* clear = f.view.Control(IDC_CLEAR_OUTPUT);
+        const int lastRowBottom =
+            f.Cell(8, 0)->mapTo(&f.view, QPoint(0, f.Cell(8, 0)->height())).y();
+        QVERIFY(list->height() > f.view.height() / 2);
+        QVERIFY(clear->geometry().bottom() < list->geometry().top());
+        QVERIFY(list->geometry().top() - clear->geometry().bottom() < 20);
+        QVERIFY(list->geometry().top() - lastRowBottom < 40);
+        frame.takeCentralWidget();
     }
 
     void lineWithLineFeedsShowsOnOneRow() {
