@@ -1,6 +1,7 @@
 // The new-setup wizard: the name proposal and rule, the splitter count's validation both
 // ways, the fresh start of System Setup, the buttons of each step, and Finish and Cancel.
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -99,6 +100,22 @@ class WizardTest : public QObject {
         // Renamed, not saved.
         QVERIFY(!QFile::exists(QString::fromStdString(folder + "site2.cvc")));
         QVERIFY(!QFile::exists(QString::fromStdString(folder + "site1.cvc")));
+    }
+
+    void enterOnTheLastPageFinishesAndKeepsTheChecks() {
+        // Enter means Finish, wherever the focus is on the page: it must not press Clear All
+        // (which took the focus and the Enter key first, unchecking every zone).
+        QTemporaryDir dir;
+        m_env->Prepare(0, 3, dir.path().toStdString() + "/site1.cvc");
+        Open();
+        Next();
+        Next();
+        QCOMPARE(m_sheet->currentId(), int(CMyPropertySheet::kBackgroundMusic));
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(focused != nullptr);
+        QTest::keyClick(focused, Qt::Key_Return);
+        QCOMPARE(m_sheet->result(), int(QDialog::Accepted));
+        for (int i = 0; i < 68; ++i) QCOMPARE(m_env->doc.GetBackgroundMusic(i), 1);
     }
 
     void splitsTheClassicPathAtItsBackslashes() {
