@@ -1,65 +1,90 @@
-// Grabs the main window offscreen for the documentation: the frame with its menu and status
-// bar around the main form, holding the worked-example setup (Class B, 2 splitters, logical
-// zone 91 "Lobby" with zones 1 and 2) and a few result lines.
+// Grabs the main window offscreen for the documentation: the whole program as it starts, with
+// its full menu bar and status bar, on the built-in simulator, holding the worked-example setup
+// (Class B, 2 splitters, logical zone 91 "Lobby" with zones 1 and 2) after System Info >
+// Firmware. Its log and settings go to a temporary folder, not the user's.
 // Usage: corvane-main-screenshot OUTPUT.png
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <cstdio>
+#include <functional>
+#include <string>
 
 #include "document/CvcconfigDoc.h"
+#include "document/SetupFile.h"
 #include "form/CvcconfigView.h"
+#include "form/OutputListModel.h"
 #include "log/LogFile.h"
-#include "protocol/AppServices.h"
+#include "shell/CvcconfigApp.h"
 #include "shell/MainFrame.h"
-#include "support/RecordingMessageBox.h"
+#include "shell/ShellCommands.h"
+#include "shell/ShellMenus.h"
+#include "shell/ShellParts.h"
 
 using namespace corvane;
 
+namespace {
+
+// Runs the event loop until done() holds (true) or ms have passed (false).
+bool WaitFor(const std::function<bool()>& done, int ms = 10000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms) return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    if (argc != 2) {
+    QTemporaryDir home;
+    qputenv("XDG_STATE_HOME", (home.path() + "/state").toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
+    QApplication qapp(argc, argv);
+    if (argc != 2 || !home.isValid()) {
         std::fprintf(stderr, "usage: %s OUTPUT.png\n", argv[0]);
         return 2;
     }
-    QTemporaryDir logDir;  // the result lines are logged; keep them out of the user's log
-    g_LogFile.StartLog(logDir.path().toStdString());
 
-    test::RecordingMessageBox boxes;
-    CAppServices services(boxes);
-    CCvcconfigDoc doc;
-    doc.SetAudioClass(1);
-    doc.SetSplitterCount(2);
-    doc.SetBackgroundMusic(0, 1);
-    doc.SetBackgroundMusic(2, 1);
-    doc.SetZoneName("Lobby", 0);
-    doc.SetZoneComponent(0, 0, 1);
-    doc.SetZoneComponent(0, 1, 2);
-    doc.SetPathName("/home/installer/Setups/lobby.cvc");
-    doc.SetModifiedFlag(false);
-
-    CMainFrame frame;
-    auto* view = new CCvcconfigView(services);
-    view->SetDocument(&doc);
-    frame.SetForm(view);
-    services.SetCurrentDoc(&doc);
-    view->OnInitialUpdate();
-    frame.setWindowTitle(QStringLiteral("lobby.cvc - RK7 Corvane Programmer"));
-    frame.OnControllerConnected();
-    for (const char* line :
-         {"Zone Controller Firmware version: 01.04", "Splitter Unit 1 Firmware version: 02.01",
-          "Splitter Unit 2 Firmware version: 02.01"}) {
-        view->AddOutputLine(line);
+    CCvcconfigDoc example;
+    example.SetAudioClass(1);
+    example.SetSplitterCount(2);
+    for (int i = 0; i < 68; ++i) example.SetBackgroundMusic(i, i == 0 || i == 2 ? 1 : 0);
+    example.SetZoneName("Lobby", 0);
+    example.SetZoneComponent(0, 0, 1);
+    example.SetZoneComponent(0, 1, 2);
+    const QString file = home.path() + "/lobby.cvc";
+    std::string error;
+    if (!WriteSetupFile(file.toStdString(), example.Setup(), error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
     }
-    frame.resize(820, 640);
-    frame.show();
-    QApplication::processEvents();
+
+    CCvcconfigApp::Options options;
+    options.file = file;
+    options.simulator = true;
+    options.noSplash = true;
+    CCvcconfigApp app(options);
+    if (!app.InitInstance()) return 1;
+    CMainFrame& frame = *app.MainFrame();
+    const QString connected = QStringLiteral("Zone controller is connected.");
+    bool ok = WaitFor([&] { return frame.ConnectionText().startsWith(connected); });
+    app.Shell()->Menus().Action(ID_SYSTEMINFO_FIRMWARE)->trigger();
+    ok = ok && WaitFor([&] { return app.View()->OutputList().rowCount() >= 3; });
+
+    frame.showNormal();
+    frame.resize(900, 640);
+    WaitFor([] { return false; }, 300);  // let the layout settle
     if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
     QApplication::processEvents();
 
     const QString path = QString::fromLocal8Bit(argv[1]);
-    const bool saved = frame.grab().save(path);
+    const bool saved = ok && frame.grab().save(path);
     std::printf("%s %s\n", saved ? "wrote" : "FAILED", qPrintable(path));
-    g_LogFile.FlushPending();
-    return saved ? 0 : 1;
+    return app.ExitInstance(saved ? 0 : 1);
 }
