@@ -15,6 +15,7 @@
 #include "document/Backups.h"
 #include "document/CvcconfigDoc.h"
 #include "document/DocumentLifecycle.h"
+#include "document/FileDialogs.h"
 #include "document/SetupDiff.h"
 #include "document/SetupFile.h"
 #include "platform/Paths.h"
@@ -108,8 +109,9 @@ QStringList CBackupCommands::CompareLines(const QString& path, QString* pError) 
 }
 
 void CBackupCommands::OnCompareWith() {
-    const QString path = QFileDialog::getOpenFileName(&m_frame, tr("Compare With"), QString(),
-                                                      tr("Setup files (*.cvc);;All files (*)"));
+    const QString path =
+        QFileDialog::getOpenFileName(&m_frame, tr("Compare With"), QString(),
+                                     QString::fromLatin1(kSetupFileFilter) + tr(";;All files (*)"));
     if (path.isEmpty()) return;
     QString error;
     const QStringList lines = CompareLines(path, &error);
