@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -48,6 +49,7 @@ CHelpWindow::CHelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
     layout->addWidget(m_pBrowser);
+    new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &QWidget::close);
 }
 
 void CHelpWindow::WinHelp(unsigned data, unsigned command) {
@@ -56,6 +58,14 @@ void CHelpWindow::WinHelp(unsigned data, unsigned command) {
 
 void CHelpWindow::ShowContext(unsigned context) {
     ShowUrl(QUrl(HelpPageForContext(context)));
+    if (!m_bPlaced && parentWidget() != nullptr) {
+        // The first time over the middle of the main window (a window manager may put a new
+        // window in a corner, over the menu); afterwards wherever the user left it.
+        QRect mine(QPoint(0, 0), size());
+        mine.moveCenter(parentWidget()->frameGeometry().center());
+        move(mine.topLeft());
+    }
+    m_bPlaced = true;
     show();
     raise();
     activateWindow();

@@ -26,6 +26,7 @@ class CHelpWindow : public QWidget {
     void ShowUrl(const QUrl& url);
 
     QTextBrowser* m_pBrowser;
+    bool m_bPlaced = false;  // placed over the main window once
 };
 
 }  // namespace corvane

@@ -136,6 +136,26 @@ class AboutAndHelpTest : public QObject {
         window.WinHelp(kHidBaseCommand + 32774, HELP_FINDER);
         QCOMPARE(window.Browser()->source().toString(), QStringLiteral("qrc:/help/index.html"));
     }
+
+    void helpOpensOverTheMainWindowAndEscapeClosesIt() {
+        // Not in a corner of the screen under the main window's menu: centred over it, the
+        // first time; Esc puts it away as in a dialog.
+        QWidget frame;
+        frame.setGeometry(200, 150, 1200, 800);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        auto* help = new CHelpWindow(&frame);
+        help->ShowContext(kHelpContents);
+        QVERIFY(QTest::qWaitForWindowExposed(help));
+        const QPoint offset = help->frameGeometry().center() - frame.frameGeometry().center();
+        QVERIFY2(offset.manhattanLength() <= 4,
+                 qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
+        QTest::keyClick(help->Browser(), Qt::Key_Escape);
+        QVERIFY(!help->isVisible());
+        help->move(10, 10);  // where the user put it, it opens again
+        help->ShowContext(kHelpContents);
+        QCOMPARE(help->pos(), QPoint(10, 10));
+    }
 };
 
 QTEST_MAIN(AboutAndHelpTest)
