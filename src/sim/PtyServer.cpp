@@ -157,6 +157,9 @@ bool CPtyServer::Advance(TimePoint now) {
     const unsigned generation = m_plug->Generation();
     const bool plugged = m_plug->Update(now);
     if (wasPlugged && (!plugged || generation != m_plug->Generation())) {
+        // The name goes first, as a by-id name goes with its bridge: left pointing at the
+        // closed terminal, it would lead the program to whoever gets that terminal next.
+        RemoveLink();
         CloseTerminal();
         m_wire.Clear();
         Trace("unplugged");

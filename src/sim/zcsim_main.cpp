@@ -80,8 +80,8 @@ void AddOptions(CLI::App& app, Options& o) {
     SimSettings& sim = o.server.sim;
     SimFaults& f = sim.faults;
     app.add_option("--link", o.server.linkPath,
-                   "Keep a symlink at PATH pointing at the current terminal (updated when the "
-                   "controller comes back on a new one)");
+                   "Keep a symlink at PATH pointing at the current terminal (gone while "
+                   "unplugged, made again when the controller comes back on a new one)");
     app.add_flag("--trace", o.server.trace,
                  "Print one line per frame received (rx) or sent (tx) and per plug change on "
                  "standard error");

@@ -164,6 +164,11 @@ TEST_F(ZcsimOverPty, UnplugMidFrameAndReconnectThroughTheLink) {
     ASSERT_TRUE(m_poster.WaitFor(WM_CONTROLLER_DISCONNECTED, 5s));
     m_link->SetControllerDetected(0);
     EXPECT_FALSE(NextPayload(10ms).has_value());
+    // Unplugged, the name no longer leads to the closed terminal, which the system may give
+    // to another program: it is gone, or already at the controller's new terminal.
+    std::error_code ec;
+    const auto target = std::filesystem::read_symlink(link, ec);
+    EXPECT_TRUE(ec || target.string() != first) << target;
 
     const auto second = m_sim.ReadOutLine(5s);
     ASSERT_TRUE(second.has_value());
