@@ -25,6 +25,7 @@
 #include "shell/ShellCommands.h"
 #include "shell/ShellMenus.h"
 #include "shell/ShellParts.h"
+#include "support/BoxAnswerer.h"
 
 using namespace corvane;
 
@@ -34,29 +35,7 @@ constexpr int kConnectMs = 15000;
 const QString kConnected = QStringLiteral("Zone controller is connected.");
 const QString kNotConnected = QStringLiteral("Zone controller is NOT connected.");
 
-// Answers every message box the program shows: Yes where there is one, else OK; remembers
-// the texts in order.
-class BoxAnswerer : public QObject {
-  public:
-    BoxAnswerer() {
-        connect(&m_timer, &QTimer::timeout, this, [this] { Answer(); });
-        m_timer.start(20);
-    }
-    QStringList Texts() const { return m_texts; }
-
-  private:
-    void Answer() {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isVisible()) return;
-        m_texts << box->text();
-        QAbstractButton* button = box->button(QMessageBox::Yes);
-        if (button == nullptr) button = box->button(QMessageBox::Ok);
-        if (button == nullptr) button = box->buttons().value(0);
-        if (button != nullptr) button->click();
-    }
-    QTimer m_timer;
-    QStringList m_texts;
-};
+using test::BoxAnswerer;
 
 // corvane-zcsim keeping a symlink at linkPath to its current terminal.
 std::unique_ptr<QProcess> StartSimulator(const QString& linkPath) {
