@@ -156,7 +156,14 @@ QString CDocumentLifecycle::DocumentName() const {
 }
 
 QString CDocumentLifecycle::Title() const {
-    return DocumentName() + QStringLiteral("[*] - ") + QString::fromLatin1(kAppTitle);
+    QString title = DocumentName() + QStringLiteral("[*] - ") + QString::fromLatin1(kAppTitle);
+    if (!m_strTitleMark.isEmpty()) title += QStringLiteral(" [") + m_strTitleMark + ']';
+    return title;
+}
+
+void CDocumentLifecycle::SetTitleMark(const QString& mark) {
+    m_strTitleMark = mark;
+    UpdateTitle();
 }
 
 void CDocumentLifecycle::UpdateTitle() {

@@ -51,6 +51,8 @@ class CDocumentLifecycle : public QObject {
 
     QString Title() const;  // "<file name> - RK7 Corvane Programmer", "[*]" for the mark
     void UpdateTitle();     // title and modified mark of the window, from the document
+    // A word in brackets after the program's name ("[simulated]"); empty: none.
+    void SetTitleMark(const QString& mark);
     CRecentFiles& RecentFiles() const { return m_recentFiles; }
 
   signals:
@@ -68,6 +70,7 @@ class CDocumentLifecycle : public QObject {
     IFileDialogs& m_dialogs;
     CRecentFiles& m_recentFiles;
     QWidget* m_pWindow;
+    QString m_strTitleMark;
 };
 
 }  // namespace corvane

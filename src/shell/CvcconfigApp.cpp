@@ -114,6 +114,8 @@ bool CCvcconfigApp::InitInstance() {
     m_pShell = new CShellParts(*m_pFrame, m_services, g_LogFile);
     // Installer tools: traffic monitor, backups, compare, setup sheet, connection chooser.
     auto* installer = new CInstallerTools(*m_pFrame, m_services, m_doc, *m_pLifecycle);
+    QObject::connect(installer, &CInstallerTools::connectionInUseChanged, m_pFrame.get(),
+                     [this](const ConnectionChoice& choice) { ShowConnectionKind(choice); });
     m_pLifecycle->OnNewDocument();
     m_pView->OnInitialUpdate();
 
@@ -143,6 +145,12 @@ bool CCvcconfigApp::InitInstance() {
     installer->SetLink(m_pLink.get());
     m_pLink->Start(kLinkPeriodMs);
     return true;
+}
+
+void CCvcconfigApp::ShowConnectionKind(const ConnectionChoice& choice) {
+    const bool simulated = choice.kind == ConnectionChoice::kSimulator;
+    m_pFrame->SetSimulated(simulated);
+    m_pLifecycle->SetTitleMark(simulated ? QStringLiteral("simulated") : QString());
 }
 
 std::optional<ConnectionChoice> CCvcconfigApp::CommandLineChoice() const {

@@ -68,6 +68,8 @@ class CCvcconfigApp {
     std::unique_ptr<ID2xx> ChooseDevice() const;
     // The connection the command line or $CORVANE_PORT gives, if any.
     std::optional<ConnectionChoice> CommandLineChoice() const;
+    // The status text and the title say when the controller is the simulator.
+    void ShowConnectionKind(const ConnectionChoice& choice);
 
     Options m_options;
     CQtMessageBoxService m_boxes;

@@ -111,11 +111,20 @@ QAction* CInstallerTools::Action(int id) const {
     return nullptr;
 }
 
+void CInstallerTools::SetInUse(const ConnectionChoice& choice) {
+    m_inUse = choice;
+    emit connectionInUseChanged(m_inUse);
+}
+
+void CInstallerTools::SetCommandLineChoice(const ConnectionChoice& choice) {
+    SetInUse(choice);
+}
+
 void CInstallerTools::SetDevice(CSwitchableD2xx* device, bool useSaved) {
     m_pDevice = device;
     if (m_pDevice != nullptr && useSaved) {
         const ConnectionChoice saved = m_settings.Load();
-        m_inUse = saved;
+        SetInUse(saved);
         if (saved.kind != ConnectionChoice::kAutomatic) m_pDevice->Switch(MakeDevice(saved));
     }
 }
@@ -131,7 +140,7 @@ void CInstallerTools::SetPortSource(PortDiscovery discover, PortProbe probe) {
 
 void CInstallerTools::ApplyConnection(const ConnectionChoice& choice) {
     m_settings.Save(choice);
-    m_inUse = choice;
+    SetInUse(choice);
     const std::string text = ConnectionText(choice).toStdString();
     g_LogFile.LogMsg("Connection: %s", text.c_str());
     if (m_pDevice != nullptr) m_pDevice->Switch(MakeDevice(choice));

@@ -44,7 +44,7 @@ class CInstallerTools : public QObject {
     void SetDevice(CSwitchableD2xx* device, bool useSaved);
     // The connection given on the command line (--port, --simulator, $CORVANE_PORT): in use
     // for this run, so the chooser starts from it rather than from the saved one.
-    void SetCommandLineChoice(const ConnectionChoice& choice) { m_inUse = choice; }
+    void SetCommandLineChoice(const ConnectionChoice& choice);
     void SetLink(CControllerLink* link);
 
     // Applies a connection: saved for next time and in use from the link's next tick.
@@ -53,13 +53,19 @@ class CInstallerTools : public QObject {
     // For tests: where the chooser finds its ports.
     void SetPortSource(PortDiscovery discover, PortProbe probe);
 
+    const ConnectionChoice& InUse() const { return m_inUse; }
     QAction* Action(int id) const;
     CTrafficMonitorDock& Monitor() const { return *m_pMonitor; }
     CBackupCommands& Backups() const { return *m_pBackups; }
     CSheetCommands& Sheet() const { return *m_pSheet; }
     CConnectionSettings& Settings() { return m_settings; }
 
+  signals:
+    // The connection the link looks for in this run has changed (or was first set).
+    void connectionInUseChanged(const ConnectionChoice& choice);
+
   private:
+    void SetInUse(const ConnectionChoice& choice);
     QMenu* FindMenu(const QString& title) const;
     QAction* AddItem(QMenu* menu, QAction* before, int id, const QString& text,
                      const QString& prompt);

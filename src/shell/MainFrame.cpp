@@ -76,8 +76,16 @@ void CMainFrame::SetConnectionDetail(const QString& detail) {
     UpdateStatusLabel();
 }
 
+void CMainFrame::SetSimulated(bool simulated) {
+    if (simulated == m_bSimulated) return;
+    m_bSimulated = simulated;
+    UpdateStatusLabel();
+}
+
 void CMainFrame::UpdateStatusLabel() {
-    if (m_bConnected || m_strDetail.isEmpty()) {
+    if (m_bConnected && m_bSimulated) {
+        m_pStatusLabel->setText(m_strConnection + ' ' + QString::fromLatin1(kSimulatedMark));
+    } else if (m_bConnected || m_strDetail.isEmpty()) {
         m_pStatusLabel->setText(m_strConnection);
     } else {
         m_pStatusLabel->setText(m_strConnection + QStringLiteral(" (") + m_strDetail +

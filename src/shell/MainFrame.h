@@ -19,6 +19,8 @@ class CMainMenu;
 
 inline constexpr const char* kNotConnectedText = "Zone controller is NOT connected.";
 inline constexpr const char* kConnectedText = "Zone controller is connected.";
+// Shown after the connected text while the controller is the built-in simulator.
+inline constexpr const char* kSimulatedMark = "(simulated)";
 
 class CMainFrame : public QMainWindow {
     Q_OBJECT
@@ -48,6 +50,10 @@ class CMainFrame : public QMainWindow {
     // A reason the user can put right (no FTDI port, permission, port in use), shown after
     // the connection text while not connected; empty: none.
     void SetConnectionDetail(const QString& detail);
+    // The connection in use is the simulator: the connected text says so, so a simulated
+    // controller is never taken for a real one. The log keeps the plain text.
+    void SetSimulated(bool simulated);
+    bool IsSimulated() const { return m_bSimulated; }
     QLabel* StatusLabel() const { return m_pStatusLabel; }
 
   protected:
@@ -65,6 +71,7 @@ class CMainFrame : public QMainWindow {
     QString m_strConnection;
     QString m_strDetail;
     bool m_bConnected = false;
+    bool m_bSimulated = false;
     CDocumentLifecycle* m_pLifecycle = nullptr;
     CControllerLink* m_pLink = nullptr;
     std::function<void()> m_onInbound;

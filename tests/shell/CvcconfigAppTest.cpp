@@ -87,8 +87,12 @@ class CvcconfigAppTest : public QObject {
         QVERIFY(app.GetLink() != nullptr && app.GetLink()->IsRunning());
         // The splash came up with the frame and goes once the event loop has run its time.
         QTRY_VERIFY_WITH_TIMEOUT(app.Splash().CurrentSplash() == nullptr, 5000);
+        // The simulator is never taken for a real controller.
         QTRY_COMPARE_WITH_TIMEOUT(app.MainFrame()->StatusText(),
-                                  QStringLiteral("Zone controller is connected."), 10000);
+                                  QStringLiteral("Zone controller is connected. (simulated)"),
+                                  10000);
+        QVERIFY2(app.MainFrame()->windowTitle().endsWith(" [simulated]"),
+                 qPrintable(app.MainFrame()->windowTitle()));
         app.ExitInstance(0);
         QVERIFY(app.GetLink() == nullptr);
     }

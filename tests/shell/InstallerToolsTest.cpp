@@ -77,6 +77,7 @@ class InstallerToolsTest : public QObject {
     Q_OBJECT
 
   private:
+    QTemporaryDir m_home;
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<test::RecordingMessageBox> m_boxes;
     std::unique_ptr<test::RecordingOutputList> m_output;
@@ -91,6 +92,12 @@ class InstallerToolsTest : public QObject {
     std::string Backups() const { return Path("backups").toStdString(); }
 
   private slots:
+    void initTestCase() {
+        // Applying a connection saves it and logs it: never into the user's own folders.
+        QVERIFY(m_home.isValid());
+        qputenv("XDG_CONFIG_HOME", (m_home.path() + "/config").toLocal8Bit());
+        qputenv("XDG_STATE_HOME", (m_home.path() + "/state").toLocal8Bit());
+    }
     void init() {
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
@@ -314,6 +321,23 @@ class InstallerToolsTest : public QObject {
             tools.OnConnection();
             QVERIFY(shown == choice);
         }
+    }
+
+    void everyChangeOfTheConnectionInUseIsAnnounced() {
+        // The frame marks a simulated controller from these; a choice made in the chooser
+        // must reach it as well as the one from the command line.
+        CInstallerTools tools(*m_frame, *m_services, *m_doc, *m_lifecycle);
+        std::vector<ConnectionChoice> announced;
+        connect(&tools, &CInstallerTools::connectionInUseChanged, this,
+                [&announced](const ConnectionChoice& choice) { announced.push_back(choice); });
+        tools.SetCommandLineChoice({ConnectionChoice::kPort, "/dev/ttyS7"});
+        tools.ApplyConnection({ConnectionChoice::kSimulator, {}});
+        tools.ApplyConnection({});
+        QCOMPARE(announced.size(), std::size_t(3));
+        QVERIFY((announced[0] == ConnectionChoice{ConnectionChoice::kPort, "/dev/ttyS7"}));
+        QCOMPARE(announced[1].kind, ConnectionChoice::kSimulator);
+        QCOMPARE(announced[2].kind, ConnectionChoice::kAutomatic);
+        QVERIFY(tools.InUse() == announced[2]);
     }
 
     void choiceIsRememberedInTheSettings() {

@@ -112,6 +112,27 @@ class MainFrameTest : public QObject {
         QVERIFY(log.contains(" : Zone controller is NOT connected.\n"));
     }
 
+    void aSimulatedControllerSaysSoInTheStatusAndTitleButNotInTheLog() {
+        Frame f(m_dir->path());
+        f.frame.SetSimulated(true);
+        f.lifecycle.SetTitleMark(QStringLiteral("simulated"));
+        // Not connected reads the same for both.
+        QCOMPARE(f.frame.StatusText(), QStringLiteral("Zone controller is NOT connected."));
+        QCOMPARE(f.frame.windowTitle(),
+                 QStringLiteral("Untitled[*] - RK7 Corvane Programmer [simulated]"));
+        f.poster.PostMessage(WM_CONTROLLER_CONNECTED);
+        QTRY_COMPARE(f.frame.StatusText(),
+                     QStringLiteral("Zone controller is connected. (simulated)"));
+        // A real port chosen while connected: the mark goes at once.
+        f.frame.SetSimulated(false);
+        f.lifecycle.SetTitleMark(QString());
+        QCOMPARE(f.frame.StatusText(), QStringLiteral("Zone controller is connected."));
+        QCOMPARE(f.frame.windowTitle(), QStringLiteral("Untitled[*] - RK7 Corvane Programmer"));
+        const QString log = ReadLog();
+        QVERIFY2(log.contains(" : Zone controller is connected.\n"), qPrintable(log));
+        QVERIFY(!log.contains("simulated"));
+    }
+
     void userMessageCallsTheInboundHandler() {
         Frame f(m_dir->path());
         std::atomic<int> calls{0};
