@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "document/JsonParse.h"
 #include "document/Latin1.h"
 #include "document/SetupJson.h"
 #include "document/SetupJsonChecks.h"
@@ -269,29 +270,12 @@ class CImporter : public CJsonChecker {
     }
 };
 
-// nlohmann's text without its "[json.exception.parse_error.101] parse error at " lead-in.
-std::string ParseErrorText(const std::string& what) {
-    std::string text = what;
-    const std::size_t bracket = text.find("] ");
-    if (!text.empty() && text.front() == '[' && bracket != std::string::npos) {
-        text.erase(0, bracket + 2);
-    }
-    const std::string lead = "parse error at ";
-    if (text.rfind(lead, 0) == 0) text.erase(0, lead.size());
-    return text;
-}
-
 }  // namespace
 
 bool SetupFromJson(std::string_view text, CSetup& setup, SetupFileLayout& layout,
                    std::string& error) {
     Json root;
-    try {
-        root = Json::parse(text.begin(), text.end());
-    } catch (const Json::exception& e) {
-        error = "not valid JSON: " + ParseErrorText(e.what());
-        return false;
-    }
+    if (!ParseJsonBounded(text, root, error)) return false;
     // Everything goes into fresh values; the caller's change only when all of it is good.
     CSetup parsed;
     SetupFileLayout parsedLayout;

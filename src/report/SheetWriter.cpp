@@ -1,10 +1,10 @@
 #include "report/SheetWriter.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextDocument>
 #include <vector>
 
@@ -31,13 +31,12 @@ void LayOutSetupSheet(QTextDocument& document, const std::string& html) {
 }
 
 bool WriteSetupSheetPdf(const std::string& html, const std::string& path, std::string& error) {
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = path + ": " + file.errorString().toStdString();
-        return false;
-    }
+    // Laid out in memory, so the file goes through the one safe writer.
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&buffer);
         writer.setResolution(kResolution);
         writer.setPageLayout(SetupSheetPageLayout());
         writer.setTitle(QStringLiteral("Setup sheet"));
@@ -46,11 +45,9 @@ bool WriteSetupSheetPdf(const std::string& html, const std::string& path, std::s
         LayOutSetupSheet(document, html);
         document.print(&writer);
     }
-    if (!file.commit()) {
-        error = path + ": " + file.errorString().toStdString();
-        return false;
-    }
-    return true;
+    buffer.close();
+    const auto* data = reinterpret_cast<const std::uint8_t*>(pdf.constData());
+    return WriteFileAtomically(path, std::span(data, static_cast<std::size_t>(pdf.size())), error);
 }
 
 bool WriteSetupSheetHtml(const std::string& html, const std::string& path, std::string& error) {

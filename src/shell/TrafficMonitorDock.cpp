@@ -7,12 +7,12 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
 #include "document/DocumentLifecycle.h"
+#include "document/FileIo.h"
 #include "link/ControllerLink.h"
 #include "protocol/FrameLines.h"
 
@@ -82,11 +82,13 @@ void CTrafficMonitorDock::Clear() {
 }
 
 bool CTrafficMonitorDock::SaveText(const QString& path, QString* pError) const {
-    QSaveFile file(path);
     QByteArray text = Text().toUtf8();
     if (!text.isEmpty()) text.append('\n');
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        if (pError != nullptr) *pError = path + QStringLiteral(": ") + file.errorString();
+    const auto* data = reinterpret_cast<const std::uint8_t*>(text.constData());
+    std::string error;
+    if (!WriteFileAtomically(path.toLocal8Bit().toStdString(),
+                             std::span(data, static_cast<std::size_t>(text.size())), error)) {
+        if (pError != nullptr) *pError = QString::fromLocal8Bit(error.c_str());
         return false;
     }
     return true;

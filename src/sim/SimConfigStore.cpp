@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "document/FileIo.h"
+#include "document/JsonParse.h"
 #include "protocol/MessageCodes.h"
 
 namespace corvane {
@@ -76,7 +77,13 @@ bool SaveConfigJson(const std::string& path, const CSetup& config, std::string& 
 bool LoadConfigJson(const std::string& path, CSetup& config, std::string& error) {
     std::vector<std::uint8_t> bytes;
     if (!ReadWholeFile(path, bytes, error)) return false;
-    const nlohmann::json root = nlohmann::json::parse(bytes, nullptr, false);
+    nlohmann::json root;
+    std::string parseError;
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!ParseJsonBounded(text, root, parseError)) {
+        error = path + ": not a stored configuration (" + parseError + ")";
+        return false;
+    }
     const auto isInt = [](const nlohmann::json& v) { return v.is_number_integer(); };
     bool ok = root.is_object() && root.contains("audioClass") && isInt(root["audioClass"]) &&
               root.contains("splitters") && isInt(root["splitters"]) && root.contains("zones") &&

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "document/FileIo.h"
+#include "document/JsonParse.h"
 
 namespace corvane {
 
@@ -156,8 +157,13 @@ bool ParseSerial(const std::string& text, SimSplitter& splitter) {
 }
 
 bool ParseUnitsJson(const std::string& text, SimUnits& units, std::string& error) {
-    const json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (root.is_discarded() || !root.is_object()) {
+    json root;
+    std::string parseError;
+    if (!ParseJsonBounded(text, root, parseError)) {
+        error = parseError;
+        return false;
+    }
+    if (!root.is_object()) {
         error = "not a JSON object";
         return false;
     }

@@ -82,6 +82,26 @@ TEST_F(SetupFileTest, ReadErrorsNameTheFileAndLeaveTheSetupAlone) {
     }
 }
 
+// A FIFO nobody writes would keep an open waiting for ever; a terminal would become the
+// program's. Both are refused at once (the alarm ends the test if the read waits).
+TEST_F(SetupFileTest, AFifoOrADeviceIsRefusedWithoutWaiting) {
+    ASSERT_EQ(::mkfifo(Path("pipe.cvc").c_str(), 0600), 0);
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {Path("pipe.cvc"), Path("pipe.cvc") + ": is a FIFO (named pipe), not a file"},
+        {"/dev/null", "/dev/null: is a device, not a file"},
+        {"/dev/tty", "/dev/tty: is a device, not a file"},
+    };
+    ::alarm(10);
+    for (const auto& [path, expected] : rows) {
+        CSetup setup = SentinelSetup();
+        std::string error;
+        EXPECT_FALSE(ReadSetupFile(path, setup, error)) << path;
+        EXPECT_EQ(error, expected);
+        EXPECT_EQ(setup, SentinelSetup());
+    }
+    ::alarm(0);
+}
+
 TEST_F(SetupFileTest, ReadRefusesFilesLargerThanTheLimit) {
     WriteRaw(Path("big.cvc"), Bytes(100, 0));
     Bytes bytes{1};
@@ -138,8 +158,7 @@ TEST_F(SetupFileTest, WriteErrorsNameTheFile) {
         {Path("no/such/folder.cvc"), Path("no/such/folder.cvc") +
                                          ": cannot save the file (creating a temporary file): No "
                                          "such file or directory"},
-        {Path("folder.cvc"),
-         Path("folder.cvc") + ": cannot save the file (the name is a folder): Is a directory"},
+        {Path("folder.cvc"), Path("folder.cvc") + ": cannot save the file: the name is a folder"},
     };
     for (const auto& [path, expected] : rows) {
         std::string error;
@@ -158,8 +177,9 @@ TEST_F(SetupFileTest, AReadOnlyFolderKeepsTheOldFile) {
     ASSERT_EQ(::chmod(m_dir.c_str(), 0500), 0);
     std::string error;
     EXPECT_FALSE(WriteSetupFile(target, WorkedExample(), error));
-    EXPECT_EQ(error,
-              target + ": cannot save the file (creating a temporary file): Permission denied");
+    EXPECT_EQ(error, target + ": cannot save the file: the folder " + m_dir.string() +
+                         " must be writable to save here, since the new file is written beside "
+                         "the old one and then takes its place (Permission denied)");
     EXPECT_EQ(ReadRaw(target), (Bytes{1, 2, 3}));
     EXPECT_EQ(Entries(), std::vector<std::string>{"setup.cvc"});
 }
