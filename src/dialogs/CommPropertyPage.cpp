@@ -19,7 +19,7 @@ namespace corvane {
 // ---- Background music ----------------------------------------------------------------------
 
 CCommPropertyPage::CCommPropertyPage(CAppServices& services, CWizardStage* stage, QWidget* parent)
-    : CPropertyPage(parent),
+    : CPropertyPage(kDialogId, parent),
       m_ui(std::make_unique<Ui::BackgroundMusicPage>()),
       m_services(services),
       m_pStage(stage) {
@@ -33,6 +33,11 @@ CCommPropertyPage::CCommPropertyPage(CAppServices& services, CWizardStage* stage
         connect(box, &QCheckBox::clicked, this, [this] { SetModified(true); });
         m_zoneBoxes[i] = box;
     }
+    // Tab runs through the zones first and the two buttons last, so the first stop is zone
+    // 01: a Space there toggles one zone, not Clear All's every zone.
+    for (int i = 1; i < kBackgroundMusicZones; ++i) setTabOrder(m_zoneBoxes[i - 1], m_zoneBoxes[i]);
+    setTabOrder(m_zoneBoxes[kBackgroundMusicZones - 1], m_ui->buttonClearAll);
+    setTabOrder(m_ui->buttonClearAll, m_ui->buttonSetAll);
     connect(m_ui->buttonClearAll, &QPushButton::clicked, this, &CCommPropertyPage::OnClearAllZones);
     connect(m_ui->buttonSetAll, &QPushButton::clicked, this, &CCommPropertyPage::OnSetAllZones);
 }
@@ -47,6 +52,14 @@ QWidget* CCommPropertyPage::Control(int id) const {
     if (id == IDC_CLEAR_ALL_ZONES) return m_ui->buttonClearAll;
     if (id == IDC_SET_ALL_ZONES) return m_ui->buttonSetAll;
     return ZoneBox(id - IDC_FIRST_ZONE_BOX);
+}
+
+QWidget* CCommPropertyPage::FirstFocus() const {
+    // The first zone that can change; with none, the sheet's own buttons, never Clear All.
+    for (QCheckBox* box : m_zoneBoxes) {
+        if (box->isEnabled()) return box;
+    }
+    return nullptr;
 }
 
 bool CCommPropertyPage::IsWizardMode() const {
@@ -190,7 +203,7 @@ const std::array<CDiagnosticPropertyPage::TraceRow, 8>& CDiagnosticPropertyPage:
 
 CDiagnosticPropertyPage::CDiagnosticPropertyPage(CAppServices& services, CLogFile& log,
                                                  QWidget* parent)
-    : CPropertyPage(parent),
+    : CPropertyPage(kDialogId, parent),
       m_ui(std::make_unique<Ui::DiagnosticsPage>()),
       m_services(services),
       m_log(log) {

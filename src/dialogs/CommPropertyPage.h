@@ -36,6 +36,8 @@ class CCommPropertyPage : public CPropertyPage {
     Q_OBJECT
 
   public:
+    static constexpr unsigned kDialogId = 103;
+
     // stage: the wizard's, or null for the page shown alone.
     explicit CCommPropertyPage(CAppServices& services, CWizardStage* stage = nullptr,
                                QWidget* parent = nullptr);
@@ -58,6 +60,7 @@ class CCommPropertyPage : public CPropertyPage {
     const std::array<int, kBackgroundMusicZones>& MusicFlags() const { return m_pMusicFlags; }
     QCheckBox* ZoneBox(int index) const;
     QWidget* Control(int id) const;
+    QWidget* FirstFocus() const override;
 
   protected:
     void OnInitDialog() override;
@@ -83,6 +86,8 @@ class CDiagnosticPropertyPage : public CPropertyPage {
     Q_OBJECT
 
   public:
+    static constexpr unsigned kDialogId = 104;
+
     // log: where the trace requests are recorded (the activity log in the program).
     CDiagnosticPropertyPage(CAppServices& services, CLogFile& log, QWidget* parent = nullptr);
     ~CDiagnosticPropertyPage() override;

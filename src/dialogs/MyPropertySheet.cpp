@@ -38,6 +38,8 @@ void CMyPropertySheet::OnPageChanged(int id) {
     // A wizard's title bar shows the current page's caption.
     setWindowTitle(current->windowTitle());
     current->Activate();
+    // Activation may have disabled what the wizard chose to focus.
+    if (QWidget* first = current->FirstFocus()) first->setFocus(Qt::TabFocusReason);
 }
 
 void CMyPropertySheet::OnBack() {

@@ -46,7 +46,7 @@ void SplitSetupPath(const QString& path, QString* folder, QString* name) {
 }
 
 CMyPropertyPage3::CMyPropertyPage3(CWizardStage& stage, CAppServices& services, QWidget* parent)
-    : CPropertyPage(parent),
+    : CPropertyPage(kDialogId, parent),
       m_ui(std::make_unique<Ui::NameSetupPage>()),
       m_stage(stage),
       m_services(services) {
@@ -115,7 +115,9 @@ bool CMyPropertyPage3::eventFilter(QObject* watched, QEvent* event) {
             QMetaObject::invokeMethod(
                 this,
                 [this] {
-                    if (isVisible() && !m_ui->editName->hasFocus()) OnKillfocusName();
+                    // Not while the refusal is up: Next refused the name already (its box
+                    // took the focus), and one box says it once.
+                    if (!m_bInRule && isVisible() && !m_ui->editName->hasFocus()) OnKillfocusName();
                 },
                 Qt::QueuedConnection);
         }

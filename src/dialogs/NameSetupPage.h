@@ -23,6 +23,8 @@ class CMyPropertyPage3 : public CPropertyPage {
     Q_OBJECT
 
   public:
+    static constexpr unsigned kDialogId = 105;
+
     CMyPropertyPage3(CWizardStage& stage, CAppServices& services, QWidget* parent = nullptr);
     ~CMyPropertyPage3() override;
 

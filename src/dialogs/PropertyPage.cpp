@@ -4,7 +4,22 @@
 
 namespace corvane {
 
-CPropertyPage::CPropertyPage(QWidget* parent) : QWizardPage(parent) {}
+unsigned HelpResourceOf(const QWidget* window) {
+    for (const QWidget* w = window; w != nullptr; w = w->parentWidget()) {
+        if (const auto* wizard = qobject_cast<const QWizard*>(w)) {
+            if (const QWizardPage* page = wizard->currentPage())
+                return page->property(kHelpResourceProperty).toUInt();
+        }
+        const QVariant id = w->property(kHelpResourceProperty);
+        if (id.isValid()) return id.toUInt();
+    }
+    return 0;
+}
+
+CPropertyPage::CPropertyPage(unsigned helpResource, QWidget* parent)
+    : QWizardPage(parent), m_nHelpResource(helpResource) {
+    setProperty(kHelpResourceProperty, helpResource);
+}
 
 void CPropertyPage::Activate() {
     if (!m_bInitialised) {
@@ -12,6 +27,15 @@ void CPropertyPage::Activate() {
         OnInitDialog();
     }
     OnSetActive();
+}
+
+QWidget* CPropertyPage::FirstFocus() const {
+    for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain()) {
+        if (isAncestorOf(w) && w->isEnabled() && !w->isHidden() &&
+            (w->focusPolicy() & Qt::TabFocus) != 0)
+            return w;
+    }
+    return nullptr;
 }
 
 bool CPropertyPage::UpdateData(bool) {

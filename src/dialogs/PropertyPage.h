@@ -8,11 +8,20 @@
 
 namespace corvane {
 
+// The dynamic property naming the dialog resource whose help topic F1 opens: set on a page,
+// a sheet or a dialog; the shell looks for it from the focused widget up.
+inline constexpr const char* kHelpResourceProperty = "helpResource";
+
+// The resource id of a window for F1: its own, or for a wizard its current page's; 0: none.
+unsigned HelpResourceOf(const QWidget* window);
+
 class CPropertyPage : public QWizardPage {
     Q_OBJECT
 
   public:
-    explicit CPropertyPage(QWidget* parent = nullptr);
+    // helpResource: the dialog template id, which names the page's help topic.
+    explicit CPropertyPage(unsigned helpResource, QWidget* parent = nullptr);
+    unsigned HelpResource() const { return m_nHelpResource; }
 
     // The sheet calls this whenever the page becomes current.
     void Activate();
@@ -36,6 +45,10 @@ class CPropertyPage : public QWizardPage {
     void SetModified(bool modified = true);
     bool IsModified() const { return m_bModified; }
 
+    // Where the focus goes when the page is shown: by default its first enabled Tab stop;
+    // null leaves it to the sheet.
+    virtual QWidget* FirstFocus() const;
+
     // Next and Finish of the wizard land here.
     bool validatePage() override;
 
@@ -47,6 +60,7 @@ class CPropertyPage : public QWizardPage {
     virtual void OnSetActive() {}
 
   private:
+    unsigned m_nHelpResource;
     bool m_bInitialised = false;
     bool m_bModified = false;
 };

@@ -12,6 +12,8 @@ namespace corvane {
 CSinglePageSheet::CSinglePageSheet(CPropertyPage* page, QWidget* parent, const QString& caption)
     : QDialog(parent), m_pPage(page) {
     setWindowTitle(caption);
+    // F1 on OK or Cancel opens the page's topic too.
+    setProperty(kHelpResourceProperty, page->HelpResource());
     auto* layout = new QVBoxLayout(this);
     // One tab carrying the page's caption, as a property sheet shows its pages.
     auto* tabs = new QTabWidget(this);
@@ -39,7 +41,11 @@ QPushButton* CSinglePageSheet::ApplyButton() const {
 
 void CSinglePageSheet::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!m_pPage->IsInitialised()) m_pPage->Activate();
+    if (!m_pPage->IsInitialised()) {
+        m_pPage->Activate();
+        // The page's first field, not the tab above it.
+        if (QWidget* first = m_pPage->FirstFocus()) first->setFocus(Qt::TabFocusReason);
+    }
 }
 
 bool CSinglePageSheet::ApplyPage() {

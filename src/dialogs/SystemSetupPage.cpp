@@ -20,7 +20,7 @@ const char* const kOutOfRangeText = "Please enter an integer between 1 and 17.";
 }  // namespace
 
 CMyPropertyPage4::CMyPropertyPage4(CWizardStage& stage, CAppServices& services, QWidget* parent)
-    : CPropertyPage(parent),
+    : CPropertyPage(kDialogId, parent),
       m_ui(std::make_unique<Ui::SystemSetupPage>()),
       m_stage(stage),
       m_services(services) {

@@ -29,6 +29,8 @@ class CMyPropertyPage4 : public CPropertyPage {
     Q_OBJECT
 
   public:
+    static constexpr unsigned kDialogId = 106;
+
     CMyPropertyPage4(CWizardStage& stage, CAppServices& services, QWidget* parent = nullptr);
     ~CMyPropertyPage4() override;
 

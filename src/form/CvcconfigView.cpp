@@ -158,6 +158,11 @@ void CCvcconfigView::RegisterControls() {
 }
 
 void CCvcconfigView::ConnectSignals() {
+    // Enter on a focused button presses it, as Space does; outside a dialog a push button
+    // takes Enter only when it is an auto-default one.
+    for (QPushButton* button : {m_ui->sendConfigButton, m_ui->getConfigButton, m_ui->clearAllButton,
+                                m_ui->clearOutputButton})
+        button->setAutoDefault(true);
     connect(m_ui->sendConfigButton, &QPushButton::clicked, this, &CCvcconfigView::OnSendConfig);
     connect(m_ui->getConfigButton, &QPushButton::clicked, this, &CCvcconfigView::OnGetConfig);
     connect(m_ui->clearAllButton, &QPushButton::clicked, this, &CCvcconfigView::OnClearAll);

@@ -1,5 +1,6 @@
 #include "shell/AboutBox.h"
 
+#include "dialogs/PropertyPage.h"
 #include "platform/Version.h"
 #include "shell/AppIcon.h"
 #include "ui_AboutBox.h"
@@ -13,6 +14,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<U
     m_ui->versionLabel->setText(VersionLine());
     m_ui->detailsLabel->setText(DetailsText());
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setProperty(kHelpResourceProperty, kDialogId);
 }
 
 CAboutDlg::~CAboutDlg() = default;

@@ -1,5 +1,7 @@
 #include "shell/ShellCommands.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <vector>
 
 #include "link/LinkSender.h"
@@ -64,8 +66,29 @@ void CShellCommands::OnHelp() {
 }
 
 void CShellCommands::WinHelp(unsigned data, unsigned command) {
-    if (m_pHelp == nullptr) m_pHelp = new CHelpWindow(m_pFrame);
+    // A modal dialog blocks every window that is not its own: help asked for while one is up
+    // opens over it, and goes back to the main window when the dialog closes.
+    QWidget* modal = QApplication::activeModalWidget();
+    QWidget* owner = modal != nullptr ? modal : m_pFrame;
+    if (m_pHelp == nullptr) {
+        m_pHelp = new CHelpWindow(owner);
+    } else if (m_pHelp->parentWidget() != owner) {
+        MoveHelpTo(owner);
+    }
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+        QObject::connect(dialog, &QDialog::finished, m_pHelp.data(),
+                         [this] { MoveHelpTo(m_pFrame); });
+    }
     m_pHelp->WinHelp(data, command);
+}
+
+void CShellCommands::MoveHelpTo(QWidget* owner) {
+    if (m_pHelp == nullptr || m_pHelp->parentWidget() == owner) return;
+    const bool shown = m_pHelp->isVisible();
+    const QRect where = m_pHelp->geometry();
+    m_pHelp->setParent(owner, m_pHelp->windowFlags());
+    m_pHelp->setGeometry(where);
+    if (shown) m_pHelp->show();
 }
 
 }  // namespace corvane

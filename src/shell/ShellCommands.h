@@ -49,6 +49,9 @@ class CShellCommands {
     virtual void RunAbout();  // modal; tests replace it
 
   private:
+    // The help window as a window of owner, where it stays if it was shown.
+    void MoveHelpTo(QWidget* owner);
+
     CAppServices& m_services;
     CLogFile& m_log;
     QWidget* m_pFrame;

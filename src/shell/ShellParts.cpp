@@ -3,6 +3,7 @@
 #include <QStatusBar>
 
 #include "link/ControllerLink.h"
+#include "shell/DialogHelpKey.h"
 #include "shell/HelpContexts.h"
 #include "shell/LockIndicators.h"
 #include "shell/MainFrame.h"
@@ -19,7 +20,9 @@ CShellParts::CShellParts(CMainFrame& frame, CAppServices& services, CLogFile& lo
       m_pMenus(new CShellMenus(frame, *m_pCommands)),
       m_pTracker(new CMenuTracker(
           frame, log, [this](unsigned context) { m_pCommands->WinHelp(context, HELP_CONTEXT); })),
-      m_pLocks(new CLockIndicators(*frame.statusBar())) {
+      m_pLocks(new CLockIndicators(*frame.statusBar())),
+      m_pDialogHelp(new CDialogHelpKey(
+          frame, [this](unsigned context) { m_pCommands->WinHelp(context, HELP_CONTEXT); })) {
     m_problemTimer.setInterval(kProblemCheckMs);
     connect(&m_problemTimer, &QTimer::timeout, this, &CShellParts::CheckOpenProblem);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The parts of the main frame that are the shell's own: the View, System Info and Help menus
 // with their commands, the menu tracker (log lines, prompts, F1 on items), the lock-key panes
-// of the status bar, and the watcher that shows why the controller cannot be reached.
+// of the status bar, F1 in the dialogs, and the watcher that shows why the controller cannot
+// be reached.
 
 #include <QObject>
 #include <QTimer>
@@ -11,6 +12,7 @@ namespace corvane {
 
 class CAppServices;
 class CControllerLink;
+class CDialogHelpKey;
 class CLockIndicators;
 class CLogFile;
 class CMainFrame;
@@ -41,9 +43,10 @@ class CShellParts : public QObject {
   private:
     CMainFrame& m_frame;
     std::unique_ptr<CShellCommands> m_pCommands;
-    CShellMenus* m_pMenus;      // owned by the frame
-    CMenuTracker* m_pTracker;   // owned by the frame
-    CLockIndicators* m_pLocks;  // owned by the status bar
+    CShellMenus* m_pMenus;          // owned by the frame
+    CMenuTracker* m_pTracker;       // owned by the frame
+    CLockIndicators* m_pLocks;      // owned by the status bar
+    CDialogHelpKey* m_pDialogHelp;  // owned by the frame
     CControllerLink* m_pLink = nullptr;
     QTimer m_problemTimer;
 };
