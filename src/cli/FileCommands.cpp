@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/Commands.h"
+#include "cli/OutputFile.h"
 #include "cli/SetupText.h"
 #include "document/FileIo.h"
 #include "document/SetupFile.h"
@@ -40,7 +41,16 @@ bool WriteStdout(const std::string& text) {
 struct FileOptions {
     std::string input;
     std::string output;
+    bool force = false;
 };
+
+// Before anything is read: an output the command may not write ends it with one line.
+bool CheckOutput(CliContext& context, const FileOptions& options) {
+    std::string error;
+    if (MayWriteOutput(options.input, options.output, options.force, error)) return true;
+    Fail(context, error);
+    return false;
+}
 
 void Show(CliContext& context, const FileOptions& options) {
     CSetup setup;
@@ -53,6 +63,7 @@ void Show(CliContext& context, const FileOptions& options) {
 }
 
 void Export(CliContext& context, const FileOptions& options) {
+    if (!options.output.empty() && !CheckOutput(context, options)) return;
     CSetup setup;
     SetupFileLayout layout;
     std::string error;
@@ -70,6 +81,7 @@ void Export(CliContext& context, const FileOptions& options) {
 }
 
 void Import(CliContext& context, const FileOptions& options) {
+    if (!CheckOutput(context, options)) return;
     std::vector<std::uint8_t> bytes;
     std::string error;
     if (!ReadWholeFile(options.input, bytes, error)) {
@@ -105,6 +117,8 @@ void RegisterFileCommands(CLI::App& app, CliContext& context) {
         exportCommand->add_option("FILE", options->input, "Setup file (.cvc) to read")->required();
         exportCommand->add_option("-o,--output", options->output,
                                   "JSON file to write; replaced only once it is complete");
+        exportCommand->add_flag("--force", options->force,
+                                "Overwrite the output file when it exists");
         exportCommand->callback([&context, options] { Export(context, *options); });
     }
     {
@@ -117,6 +131,8 @@ void RegisterFileCommands(CLI::App& app, CliContext& context) {
             ->add_option("-o,--output", options->output,
                          "Setup file (.cvc) to write; replaced only once it is complete")
             ->required();
+        importCommand->add_flag("--force", options->force,
+                                "Overwrite the output file when it exists");
         importCommand->callback([&context, options] { Import(context, *options); });
     }
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cli/Commands.h"
+#include "cli/OutputFile.h"
 #include "document/SetupFile.h"
 #include "document/SetupSheet.h"
 
@@ -25,6 +26,7 @@ struct ReportOptions {
     std::string input;
     std::string output;
     std::string name;  // empty: the file's name without .cvc
+    bool force = false;
 };
 
 std::string Now() {
@@ -39,6 +41,10 @@ std::string Now() {
 int Report(const ReportOptions& options) {
     CSetup setup;
     std::string error;
+    if (!MayWriteOutput(options.input, options.output, options.force, error)) {
+        std::cerr << "corvane: " << error << "\n";
+        return 1;
+    }
     if (!ReadSetupFile(options.input, setup, error)) {
         std::cerr << "corvane: " << error << "\n";
         return 1;
@@ -84,8 +90,10 @@ void RegisterReportCommand(CLI::App& app, CliContext& context) {
         ->type_name("SHEET");
     report->add_option("--name", options->name,
                        "Title of the sheet (default: the file's name without .cvc)");
+    report->add_flag("--force", options->force, "Overwrite SHEET when it exists");
     report->footer(
-        "The sheet is replaced only once it is complete. Exit status 0 on success, "
+        "An existing SHEET is replaced only with --force, and only once the new sheet is "
+        "complete. Exit status 0 on success, "
         "1 when the setup cannot be read or the sheet cannot be written.");
     report->callback([&context, options] { context.exitCode = Report(*options); });
 }

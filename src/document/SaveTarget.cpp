@@ -87,8 +87,9 @@ bool ResolveSaveTarget(const std::string& path, SaveTarget& target, std::string&
                 // to someone else was perhaps put there for this user to write into.
                 if (!info.ownedByUserOrAdmin && !info.ownedByFolderOwner &&
                     fsys::IsSharedFolder(FolderOf(current)))
-                    return refuse(via + "a file of another user in a shared folder; it is not "
-                                        "replaced (save under another name)");
+                    return refuse(via +
+                                  "a file of another user in a shared folder; it is not "
+                                  "replaced (save under another name)");
                 if (const int code = fsys::CheckWritable(current); code != 0)
                     return failStep("opening it for writing", code);
                 target = {current, info.permissions};

@@ -84,9 +84,9 @@ enum class ReadOutcome { kRead, kOpenFailed, kNotRegular, kTooLarge, kReadFailed
 
 struct ReadResult {
     ReadOutcome outcome = ReadOutcome::kRead;
-    int error = 0;                            // kOpenFailed, kReadFailed
-    EntryKind kind = EntryKind::kRegular;     // kNotRegular: what it is instead
-    std::uint64_t size = 0;                   // kTooLarge: the size, when known
+    int error = 0;                         // kOpenFailed, kReadFailed
+    EntryKind kind = EntryKind::kRegular;  // kNotRegular: what it is instead
+    std::uint64_t size = 0;                // kTooLarge: the size, when known
 };
 
 // Reads the whole regular file at path (links followed) when it holds at most maxBytes.

@@ -122,8 +122,8 @@ TEST_F(FileCommandsTest, ExportThenImportReproducesTheFile) {
     WriteText(Path("odd.cvc"), std::string(odd.begin(), odd.end()));
     for (const std::string& file :
          {Golden("worked-example.cvc"), Golden("new-setup.cvc"), Path("odd.cvc").string()}) {
-        ASSERT_EQ(Run({"export", file, "-o", Path("x.json")}).exitCode, 0) << file;
-        const Result result = Run({"import", Path("x.json"), "--output", Path("x.cvc")});
+        ASSERT_EQ(Run({"export", file, "-o", Path("x.json"), "--force"}).exitCode, 0) << file;
+        const Result result = Run({"import", Path("x.json"), "--output", Path("x.cvc"), "--force"});
         ASSERT_EQ(result.exitCode, 0) << result.err;
         EXPECT_EQ(ReadBytes(Path("x.cvc")), ReadBytes(file)) << file;
     }
@@ -185,12 +185,55 @@ TEST_F(FileCommandsTest, BadInputExitsOneWithOneLineAndNoOutputFile) {
 TEST_F(FileCommandsTest, AFailedImportKeepsTheOldOutputFile) {
     WriteText(Path("bad.json"), "[]");
     WriteText(Path("out.cvc"), "old contents");
-    const Result result = Run({"import", Path("bad.json"), "-o", Path("out.cvc")});
+    const Result result = Run({"import", Path("bad.json"), "-o", Path("out.cvc"), "--force"});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err,
               "corvane: " + Path("bad.json").string() + ": (top level): must be an object\n");
     EXPECT_EQ(ReadTextFile(Path("out.cvc")), "old contents");
     EXPECT_EQ(Entries(), (std::vector<std::string>{"bad.json", "out.cvc"}));
+}
+
+// export, import and report replace an existing output only when told to, and never the
+// input itself, under its own name or another.
+TEST_F(FileCommandsTest, AnExistingOutputNeedsForceAndTheInputIsNeverTheOutput) {
+    const Bytes setup = ReadBytes(Golden("worked-example.cvc"));
+    WriteText(Path("in.cvc"), std::string(setup.begin(), setup.end()));
+    ASSERT_EQ(Run({"export", Path("in.cvc").string(), "-o", Path("in.json")}).exitCode, 0);
+    const std::string json = ReadTextFile(Path("in.json"));
+    struct Writer {
+        std::string command, input, output, outputContent;
+    };
+    const std::vector<Writer> writers = {
+        {"export", Path("in.cvc"), Path("out.json"), "{"},
+        {"import", Path("in.json"), Path("out.cvc"), std::string(setup.begin(), setup.end())},
+        {"report", Path("in.cvc"), Path("out.html"), "<"},
+    };
+    for (const Writer& w : writers) {
+        SCOPED_TRACE(w.command);
+        WriteText(w.output, "old");
+        Result result = Run({w.command, w.input, "-o", w.output});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err, "corvane: " + w.output + " exists; use --force to overwrite it\n");
+        EXPECT_EQ(ReadTextFile(w.output), "old");
+
+        result = Run({w.command, w.input, "-o", w.output, "--force"});
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(ReadTextFile(w.output).rfind(w.outputContent, 0), 0u);
+
+        // The input under its own name, and under a link's name that looks like an output.
+        const fs::path alias = Path("alias" + fs::path(w.output).extension().string());
+        fs::create_symlink(w.input, alias);
+        for (const std::string& output : {w.input, alias.string()}) {
+            result = Run({w.command, w.input, "-o", output, "--force"});
+            EXPECT_EQ(result.exitCode, 1) << output;
+            EXPECT_EQ(result.err,
+                      "corvane: " + output + " is the input file itself; write to another file\n");
+        }
+        EXPECT_EQ(ReadBytes(Path("in.cvc")), setup);
+        EXPECT_EQ(ReadTextFile(Path("in.json")), json);
+        EXPECT_TRUE(fs::is_symlink(alias));
+        fs::remove(alias);
+    }
 }
 
 TEST_F(FileCommandsTest, UsageErrorsExitTwo) {

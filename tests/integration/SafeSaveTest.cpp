@@ -183,7 +183,7 @@ TEST_F(SafeSave, AFullFileSystemKeepsTheOldFileAndTheToolSaysWhichFile) {
     EXPECT_EQ(Leftovers(m_dir, "setup.cvc"), 0);
 
     const ProgramResult cli =
-        RunProgram(CORVANE_CLI_PATH, {"import", json.string(), "-o", path.string()},
+        RunProgram(CORVANE_CLI_PATH, {"import", json.string(), "-o", path.string(), "--force"},
                    {"XDG_STATE_HOME=" + (m_dir / "state").string()});
     EXPECT_EQ(cli.exitCode, 1);
     EXPECT_NE(cli.err.find(path.string()), std::string::npos) << cli.err;

@@ -27,7 +27,9 @@
 #include "document/FileIo.h"
 #include "document/Setup.h"
 #include "document/SetupFile.h"
+#include "document/SetupJson.h"
 #include "sim/SimConfigStore.h"
+#include "support/ChildProcess.h"
 #include "support/TempFolder.h"
 
 namespace corvane::test {
@@ -94,32 +96,79 @@ WriteResult RunAsNobody(const std::function<bool(std::string&)>& write) {
     return {message[0] == '1', message.substr(1)};
 }
 
+bool RunAsNobodyOk(const std::function<bool(std::string&)>& write, std::string& error) {
+    const WriteResult result = RunAsNobody(write);
+    error = result.error;
+    return result.written;
+}
+
+// The command-line tool as nobody; what it said on standard error without "corvane: ".
+WriteResult RunToolAsNobody(const std::vector<std::string>& args, const fs::path& state) {
+    std::vector<std::string> all = {"--reuid=" + std::to_string(kNobody),
+                                    "--regid=" + std::to_string(kNogroup), "--clear-groups",
+                                    CORVANE_CLI_PATH};
+    all.insert(all.end(), args.begin(), args.end());
+    const ProgramResult run = RunProgram("/usr/bin/setpriv", all,
+                                         {"XDG_STATE_HOME=" + state.string(), "HOME=/nonexistent"},
+                                         std::chrono::seconds(20));
+    if (run.exitCode < 0) return {false, "timed out: the writer hung"};
+    std::string error = run.err;
+    if (error.rfind("corvane: ", 0) == 0) error.erase(0, 9);
+    if (!error.empty() && error.back() == '\n') error.pop_back();
+    if (error.find('\n') != std::string::npos) error = "more than one line: " + run.err;
+    return {run.exitCode == 0, error};
+}
+
 struct Writer {
     std::string name;
     std::string extension;
-    std::function<bool(const std::string& path, std::string& error)> write;
+    // The tool's commands read an input; the name of a copy of it in a folder (empty: none).
+    std::string inputName;
+    std::function<bool(const std::string& input, const std::string& path, std::string& error)>
+        write;
     std::function<bool(const std::string& content)> looksRight;
 };
 
-std::vector<Writer> Writers() {
+std::vector<Writer> Writers(const fs::path& state) {
     const std::string setupBytes = [] {
         const auto bytes = SerializeSetup(SampleSetup());
         return std::string(bytes.begin(), bytes.end());
     }();
+    const auto tool = [state](const std::string& command) {
+        return [state, command](const std::string& input, const std::string& path,
+                                std::string& error) {
+            const WriteResult result =
+                RunToolAsNobody({command, input, "-o", path, "--force"}, state);
+            error = result.error;
+            return result.written;
+        };
+    };
     return {
-        {"setup file (Save, backups)", ".cvc",
-         [](const std::string& path, std::string& error) {
-             return WriteSetupFile(path, SampleSetup(), error);
+        {"setup file (Save, backups)", ".cvc", "",
+         [](const std::string&, const std::string& path, std::string& error) {
+             return RunAsNobodyOk(
+                 [&](std::string& e) { return WriteSetupFile(path, SampleSetup(), e); }, error);
          },
          [setupBytes](const std::string& content) { return content == setupBytes; }},
-        {"simulator store", ".json",
-         [](const std::string& path, std::string& error) {
-             return SaveConfigJson(path, SampleSetup(), error);
+        {"simulator store", ".json", "",
+         [](const std::string&, const std::string& path, std::string& error) {
+             return RunAsNobodyOk(
+                 [&](std::string& e) { return SaveConfigJson(path, SampleSetup(), e); }, error);
          },
          [](const std::string& content) {
              return content.rfind("{", 0) == 0 &&
                     content.find("\"splitters\": 2") != std::string::npos;
          }},
+        {"corvane export", ".json", "in.cvc", tool("export"),
+         [](const std::string& content) {
+             return content.find("\"name\": \"Lobby\"") != std::string::npos;
+         }},
+        {"corvane import", ".cvc", "in.json", tool("import"),
+         [setupBytes](const std::string& content) { return content == setupBytes; }},
+        {"corvane report (HTML)", ".html", "in.cvc", tool("report"),
+         [](const std::string& content) { return content.find("Lobby") != std::string::npos; }},
+        {"corvane report (PDF)", ".pdf", "in.cvc", tool("report"),
+         [](const std::string& content) { return content.rfind("%PDF-", 0) == 0; }},
     };
 }
 
@@ -231,13 +280,13 @@ TEST_F(SaveTargets, EachWriterRefusesWhatItMayNotReplaceAndWritesThroughOwnLinks
              EXPECT_TRUE(IsKind(folder / ("t" + ext), fs::file_type::fifo));
          }},
         {"device node",
-         [&](const fs::path& folder, const std::string&) {
-             if (!PutDevice(folder, "null", deviceProblem)) return fs::path();
-             return folder / "null";
+         [&](const fs::path& folder, const std::string& ext) {
+             if (!PutDevice(folder, "t" + ext, deviceProblem)) return fs::path();
+             return folder / ("t" + ext);
          },
          Outcome::kRefused, ": it is a device, not a regular file; it is never replaced",
-         [](const fs::path& folder, const std::string&, auto&) {
-             EXPECT_TRUE(IsKind(folder / "null", fs::file_type::character));
+         [](const fs::path& folder, const std::string& ext, auto&) {
+             EXPECT_TRUE(IsKind(folder / ("t" + ext), fs::file_type::character));
          }},
         {"link to a device node",
          [&](const fs::path& folder, const std::string& ext) {
@@ -337,6 +386,15 @@ TEST_F(SaveTargets, EachWriterRefusesWhatItMayNotReplaceAndWritesThroughOwnLinks
              EXPECT_EQ(ReadTextFile(folder / ("t" + ext)), kOld);
              EXPECT_EQ(SortedEntries(folder), std::vector<std::string>{"t" + ext});
          }},
+        {"the input itself",
+         // Stands for the command's input (see below); only the tool's commands have one.
+         [&](const fs::path& folder, const std::string&) { return folder / "input"; },
+         Outcome::kRefused, " is the input file itself; write to another file",
+         [&](const fs::path& folder, const std::string&, auto&) {
+             const std::string now = ReadTextFile(folder / "input");
+             EXPECT_TRUE(now == ReadTextFile(m_dir / "inputs" / "in.cvc") ||
+                         now == ReadTextFile(m_dir / "inputs" / "in.json"));
+         }},
         {"new file",
          [&](const fs::path& folder, const std::string& ext) { return folder / ("t" + ext); },
          Outcome::kWritten, "",
@@ -346,12 +404,23 @@ TEST_F(SaveTargets, EachWriterRefusesWhatItMayNotReplaceAndWritesThroughOwnLinks
          }},
     };
 
+    // The tool's inputs, readable by nobody; the state folder is nobody's own.
+    const fs::path inputs = OwnFolder("inputs");
+    const auto setupBytes = SerializeSetup(SampleSetup());
+    std::ofstream(inputs / "in.cvc", std::ios::binary)
+        .write(reinterpret_cast<const char*>(setupBytes.data()),
+               static_cast<std::streamsize>(setupBytes.size()));
+    std::ofstream(inputs / "in.json", std::ios::binary) << SetupToJson(SampleSetup());
+    const fs::path state = OwnFolder("state", 0700);
+
     int cases = 0, refused = 0;
-    const std::vector<Writer> writers = Writers();
+    const std::vector<Writer> writers = Writers(state);
     for (std::size_t w = 0; w < writers.size(); ++w) {
         for (std::size_t r = 0; r < rows.size(); ++r) {
             const Writer& writer = writers[w];
             const Row& row = rows[r];
+            const bool inputItself = row.name == "the input itself";
+            if (inputItself && writer.inputName.empty()) continue;
             SCOPED_TRACE(writer.name + " / " + row.name);
             const fs::path folder = OwnFolder("w" + std::to_string(w) + "r" + std::to_string(r));
             const fs::path target = row.make(folder, writer.extension);
@@ -360,17 +429,24 @@ TEST_F(SaveTargets, EachWriterRefusesWhatItMayNotReplaceAndWritesThroughOwnLinks
                             deviceProblem.c_str());
                 continue;
             }
-            const WriteResult result = RunAsNobody(
-                [&](std::string& error) { return writer.write(target.string(), error); });
+            fs::path input = writer.inputName.empty() ? fs::path() : inputs / writer.inputName;
+            if (inputItself) {
+                fs::copy_file(input, target);
+                input = target;
+            }
+            std::string error;
+            const bool written = writer.write(input.string(), target.string(), error);
             ++cases;
             if (row.outcome == Outcome::kWritten) {
-                EXPECT_TRUE(result.written) << result.error;
+                EXPECT_TRUE(written) << error;
             } else {
                 ++refused;
-                EXPECT_FALSE(result.written);
-                EXPECT_EQ(result.error.rfind(target.string() + ": cannot save the file", 0), 0u)
-                    << result.error;
-                EXPECT_NE(result.error.find(row.errorPart), std::string::npos) << result.error;
+                EXPECT_FALSE(written);
+                EXPECT_EQ(
+                    error.rfind(target.string() + (inputItself ? "" : ": cannot save the file"), 0),
+                    0u)
+                    << error;
+                EXPECT_NE(error.find(row.errorPart), std::string::npos) << error;
             }
             row.check(folder, writer.extension, writer.looksRight);
             ::chmod(folder.c_str(), 0755);
