@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -107,27 +108,84 @@ void CPtyServer::CloseTerminal() {
     m_pending.clear();
 }
 
-bool CPtyServer::PointLink(std::string& error) {
-    // Make the new link beside the old one, then rename it over: never a moment without.
-    const std::string temp = m_options.linkPath + ".new." + std::to_string(::getpid());
-    ::unlink(temp.c_str());
-    if (::symlink(m_strSlavePath.c_str(), temp.c_str()) != 0 ||
-        ::rename(temp.c_str(), m_options.linkPath.c_str()) != 0) {
-        error = SystemText("cannot point " + m_options.linkPath + " at " + m_strSlavePath);
-        ::unlink(temp.c_str());
-        return false;
+namespace {
+
+constexpr char kPtyFolder[] = "/dev/pts/";
+
+enum class LinkName { kFree, kStalePtyLink, kTaken, kUnknown };
+
+LinkName LookAtLinkName(const std::string& path, std::string& detail) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT) return LinkName::kFree;
+        detail = std::strerror(errno);
+        return LinkName::kUnknown;
     }
+    if (!S_ISLNK(info.st_mode)) {
+        detail = S_ISDIR(info.st_mode)   ? "a folder"
+                 : S_ISREG(info.st_mode) ? "a file"
+                                         : "not a link";
+        return LinkName::kTaken;
+    }
+    std::error_code ec;
+    const std::string target = std::filesystem::read_symlink(path, ec).string();
+    if (!ec && target.rfind(kPtyFolder, 0) == 0) return LinkName::kStalePtyLink;
+    detail = "a link to " + (ec ? std::string("something unreadable") : target);
+    return LinkName::kTaken;
+}
+
+}  // namespace
+
+bool CPtyServer::MayTakeLink(const std::string& path, std::string& error) {
+    std::string detail;
+    switch (LookAtLinkName(path, detail)) {
+        case LinkName::kFree:
+        case LinkName::kStalePtyLink:
+            return true;
+        case LinkName::kTaken:
+            error = "--link " + path + ": the name is taken (" + detail +
+                    "); only a missing name or a link to a pseudo-terminal is replaced";
+            return false;
+        case LinkName::kUnknown:
+            break;
+    }
+    error = "--link " + path + ": " + detail;
+    return false;
+}
+
+bool CPtyServer::PointLink(std::string& error) {
+    const std::string& path = m_options.linkPath;
+    const auto fail = [&] {
+        error = SystemText("cannot point " + path + " at " + m_strSlavePath);
+        return false;
+    };
+    // Asked again on every plug-in: the name may have been taken while unplugged.
+    if (!MayTakeLink(path, error)) return false;
+    std::string detail;
+    if (LookAtLinkName(path, detail) == LinkName::kFree) {
+        // Made in place, so a name that turned up meanwhile is left alone (EEXIST).
+        if (::symlink(m_strSlavePath.c_str(), path.c_str()) != 0) return fail();
+    } else {
+        // A stale link of ours: the new one beside it, renamed over, never a moment without.
+        const std::string temp = path + ".new." + std::to_string(::getpid());
+        ::unlink(temp.c_str());
+        if (::symlink(m_strSlavePath.c_str(), temp.c_str()) != 0 ||
+            ::rename(temp.c_str(), path.c_str()) != 0) {
+            ::unlink(temp.c_str());
+            return fail();
+        }
+    }
+    m_strLinkTarget = m_strSlavePath;
     return true;
 }
 
 void CPtyServer::RemoveLink() {
-    if (m_options.linkPath.empty()) return;
-    // Only our own link: another simulator may have taken the name over.
+    if (m_options.linkPath.empty() || m_strLinkTarget.empty()) return;
+    // Only our own link: another simulator may have taken the name over since.
     std::error_code ec;
     const auto target = std::filesystem::read_symlink(m_options.linkPath, ec);
-    if (!ec && target.string().rfind("/dev/pts/", 0) == 0) {
-        std::filesystem::remove(m_options.linkPath, ec);
-    }
+    if (!ec && target.string() == m_strLinkTarget) std::filesystem::remove(m_options.linkPath, ec);
+    m_strLinkTarget.clear();
 }
 
 void CPtyServer::Trace(const std::string& line) {

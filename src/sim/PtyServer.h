@@ -41,6 +41,11 @@ class CPtyServer {
     // The current terminal's slave path; empty while unplugged.
     const std::string& SlavePath() const { return m_strSlavePath; }
 
+    // Whether path may be taken as the --link name: free, or a stale link of this kind (to a
+    // pseudo-terminal under /dev/pts). Anything else (the user's setup, a link to a file, a
+    // folder) is never replaced: false with the reason.
+    static bool MayTakeLink(const std::string& path, std::string& error);
+
   private:
     using TimePoint = std::chrono::steady_clock::time_point;
 
@@ -64,6 +69,7 @@ class CPtyServer {
     int m_nMaster = -1;
     int m_nKeeper = -1;  // our own slave descriptor: without one the master sees a hang-up
     std::string m_strSlavePath;
+    std::string m_strLinkTarget;          // what the link was last pointed at; empty: none made
     std::vector<std::uint8_t> m_pending;  // readable by now, not yet taken by the terminal
 };
 

@@ -81,7 +81,9 @@ void AddOptions(CLI::App& app, Options& o) {
     SimFaults& f = sim.faults;
     app.add_option("--link", o.server.linkPath,
                    "Keep a symlink at PATH pointing at the current terminal (gone while "
-                   "unplugged, made again when the controller comes back on a new one)");
+                   "unplugged, made again when the controller comes back on a new one). PATH must "
+                   "be free or a stale link to a pseudo-terminal; anything else is left alone "
+                   "(exit status 2)");
     app.add_flag("--trace", o.server.trace,
                  "Print one line per frame received (rx) or sent (tx) and per plug change on "
                  "standard error");
@@ -240,6 +242,11 @@ int main(int argc, char** argv) {
     }
     std::string error;
     if (!ToSettings(options, error)) {
+        std::cerr << "error: " << error << std::endl;
+        return 2;
+    }
+    if (!options.server.linkPath.empty() &&
+        !CPtyServer::MayTakeLink(options.server.linkPath, error)) {
         std::cerr << "error: " << error << std::endl;
         return 2;
     }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -13,6 +15,7 @@
 #include "support/ChildProcess.h"
 #include "support/RecordingMessageBox.h"
 #include "support/RecordingPoster.h"
+#include "support/TempFolder.h"
 
 namespace corvane::test {
 namespace {
@@ -210,19 +213,59 @@ TEST(ZcsimProgram, EndsCleanlyOnEitherSignal) {
     }
 }
 
-TEST(ZcsimProgram, LinkReplacesWhateverWasThere) {
-    const std::string link = (std::filesystem::temp_directory_path() /
-                              ("corvane-zcsim-old-" + std::to_string(::getpid()) + ".tty"))
-                                 .string();
-    std::filesystem::remove(link);
-    std::filesystem::create_symlink("/nonexistent/old-terminal", link);
-    ChildProcess sim;
-    ASSERT_TRUE(sim.Start(CORVANE_ZCSIM_PATH, {"--link", link}));
-    const auto path = sim.ReadOutLine(5s);
-    ASSERT_TRUE(path.has_value());
-    EXPECT_EQ(std::filesystem::read_symlink(link).string(), *path);
-    EXPECT_EQ(sim.Terminate(), 0);
-    EXPECT_FALSE(std::filesystem::is_symlink(link));
+// --link takes a free name or a stale link to a pseudo-terminal (a simulator killed before it
+// could remove its own); the user's setup, a link to a file or a folder stays as it was.
+TEST(ZcsimProgram, LinkReplacesOnlyAStaleLinkToATerminal) {
+    namespace fs = std::filesystem;
+    CTempFolder dir;
+    ASSERT_FALSE(dir.Path().empty());
+    const fs::path setup = dir / "victim.cvc";
+    std::ofstream(setup) << "the user's setup";
+    struct Row {
+        std::string name;
+        std::function<void(const fs::path&)> make;
+        std::string taken;  // empty: the name may be taken
+    };
+    const std::vector<Row> rows = {
+        {"free name", [](const fs::path&) {}, ""},
+        {"stale link to a terminal",
+         [](const fs::path& p) { fs::create_symlink("/dev/pts/4095", p); }, ""},
+        {"the user's file", [&](const fs::path& p) { fs::copy_file(setup, p); }, "a file"},
+        {"link to the user's file", [&](const fs::path& p) { fs::create_symlink(setup, p); },
+         "a link to " + setup.string()},
+        {"dangling link elsewhere",
+         [](const fs::path& p) { fs::create_symlink("/nonexistent/old-terminal", p); },
+         "a link to /nonexistent/old-terminal"},
+        {"folder", [](const fs::path& p) { fs::create_directory(p); }, "a folder"},
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE(row.name);
+        const fs::path link = dir / ("zc" + std::to_string(i));
+        row.make(link);
+        const fs::file_status before = fs::symlink_status(link);
+        const std::string content = fs::is_regular_file(link) ? ReadTextFile(link) : "";
+        if (row.taken.empty()) {
+            ChildProcess sim;
+            ASSERT_TRUE(sim.Start(CORVANE_ZCSIM_PATH, {"--link", link.string()}));
+            const auto path = sim.ReadOutLine(5s);
+            ASSERT_TRUE(path.has_value());
+            EXPECT_EQ(fs::read_symlink(link).string(), *path);
+            EXPECT_EQ(sim.Terminate(), 0);
+            EXPECT_FALSE(fs::is_symlink(link));  // its own link goes with it
+            continue;
+        }
+        const ProgramResult result = RunProgram(CORVANE_ZCSIM_PATH, {"--link", link.string()});
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "error: --link " + link.string() + ": the name is taken (" +
+                                  row.taken +
+                                  "); only a missing name or a link to a pseudo-terminal is "
+                                  "replaced\n");
+        EXPECT_EQ(fs::symlink_status(link).type(), before.type());
+        EXPECT_EQ(fs::is_regular_file(link) ? ReadTextFile(link) : "", content);
+    }
+    EXPECT_EQ(ReadTextFile(setup), "the user's setup");
 }
 
 TEST(ZcsimProgram, HelpNamesEveryFaultAndMistakesAreUsageErrors) {
