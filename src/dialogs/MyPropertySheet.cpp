@@ -1,6 +1,8 @@
 #include "dialogs/MyPropertySheet.h"
 
 #include <QAbstractButton>
+#include <algorithm>
+#include <array>
 
 namespace corvane {
 
@@ -16,6 +18,12 @@ CMyPropertySheet::CMyPropertySheet(CAppServices& services, QWidget* parent)
     setPage(kSystemSetup, m_pPage4);
     setPage(kBackgroundMusic, m_pMusicPage);
     setStartId(kNameSetup);
+    // One width for every page, the widest one's, so the wizard does not change its width
+    // (and move its buttons) from step to step.
+    const std::array<QWidget*, 3> pages{m_pPage3, m_pPage4, m_pMusicPage};
+    int widest = 0;
+    for (QWidget* page : pages) widest = std::max(widest, page->sizeHint().width());
+    for (QWidget* page : pages) page->setMinimumWidth(widest);
     connect(this, &QWizard::currentIdChanged, this, &CMyPropertySheet::OnPageChanged);
     // Back first asks the page: System Setup validates its count, the music page stages
     // its checks. The wizard's own Back would leave without asking.

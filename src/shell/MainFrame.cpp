@@ -3,9 +3,12 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
+#include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QUrl>
 
 #include "document/DocumentLifecycle.h"
@@ -22,13 +25,25 @@ constexpr int kInitialHeight = 1200;
 constexpr int kInitialWidth = 900;
 }  // namespace
 
+QSize FirstNormalSize(const QSize& available, int titleBarHeight) {
+    const QSize room(available.width(), available.height() - titleBarHeight);
+    return QSize(kInitialWidth, kInitialHeight).boundedTo(room);
+}
+
 CMainFrame::CMainFrame(QWidget* parent)
     : QMainWindow(parent),
       m_pStatusLabel(new QLabel(this)),
       m_pMenu(new CMainMenu(*this)),
       m_strConnection(QString::fromLatin1(kNotConnectedText)) {
     setWindowTitle(QString::fromLatin1(kAppTitle));
-    resize(kInitialWidth, kInitialHeight);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        // The decoration is not known before the window is shown: a title bar's height is.
+        const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        resize(FirstNormalSize(screen->availableGeometry().size(), titleBar));
+        move(screen->availableGeometry().topLeft());
+    } else {
+        resize(kInitialWidth, kInitialHeight);
+    }
     setAcceptDrops(true);
     // Pane 0: the connection text, stretching; menu prompts show over it while a menu is open
     // and it comes back when the menu closes.

@@ -6,6 +6,7 @@
 // replies to be dispatched, soon and one at a time, by whoever set the inbound handler.
 
 #include <QMainWindow>
+#include <QSize>
 #include <QString>
 #include <functional>
 
@@ -21,6 +22,10 @@ inline constexpr const char* kNotConnectedText = "Zone controller is NOT connect
 inline constexpr const char* kConnectedText = "Zone controller is connected.";
 // Shown after the connected text while the controller is the built-in simulator.
 inline constexpr const char* kSimulatedMark = "(simulated)";
+
+// The frame's first size when not maximised: 900 x 1200, or less where the screen's available
+// area (less the title bar the window manager adds) is smaller, so the status bar shows.
+QSize FirstNormalSize(const QSize& available, int titleBarHeight);
 
 class CMainFrame : public QMainWindow {
     Q_OBJECT

@@ -16,7 +16,8 @@ namespace corvane {
 
 namespace {
 
-// Nine logical zones fanning out from one controller: the picture of what a setup is.
+// Nine logical zones fanning out from one controller: the picture of what a setup is. It
+// stays left of the text column, so none of it runs under the words.
 void DrawZoneFan(QPainter& p, QPointF centre) {
     const QColor ring(120, 200, 215);
     for (int i = 0; i < 4; ++i) {
@@ -26,16 +27,16 @@ void DrawZoneFan(QPainter& p, QPointF centre) {
         c.setAlphaF(0.85 - 0.18 * i);
         pen.setColor(c);
         p.setPen(pen);
-        const double r = 46.0 + 30.0 * i;
+        const double r = 40.0 + 22.0 * i;
         p.drawArc(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r), -60 * 16, 120 * 16);
     }
     p.setPen(Qt::NoPen);
     for (int z = 0; z < 9; ++z) {
         const double angle = (-48.0 + 12.0 * z) * 3.14159265358979 / 180.0;
-        const double r = 175.0;
+        const double r = 125.0;
         const QPointF at(centre.x() + r * std::cos(angle), centre.y() + r * std::sin(angle));
         p.setBrush(QColor(240, 180, 70, 235));
-        p.drawEllipse(at, 9.0, 9.0);
+        p.drawEllipse(at, 8.0, 8.0);
     }
     QRadialGradient hub(centre, 34.0);
     hub.setColorAt(0.0, QColor(250, 250, 250));
@@ -69,7 +70,11 @@ CSplashWnd::~CSplashWnd() {
     if (m_pScreen != nullptr) m_pScreen->SplashDestroyed(this);
 }
 
-QPixmap CSplashWnd::LoadSplashBitmap() {
+QRect CSplashWnd::TextArea() {
+    return QRect(kTextLeft, 0, kWidth - kTextLeft, kHeight);
+}
+
+QPixmap CSplashWnd::LoadSplashBitmap(SplashLayers layers) {
     QPixmap pixmap(kWidth, kHeight);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
@@ -79,31 +84,34 @@ QPixmap CSplashWnd::LoadSplashBitmap() {
     sky.setColorAt(1.0, QColor(28, 82, 100));
     p.fillRect(pixmap.rect(), sky);
 
-    DrawZoneFan(p, QPointF(120, kHeight / 2.0));
+    if (layers & kArtwork) DrawZoneFan(p, QPointF(86, kHeight / 2.0));
+    if (layers & kText) {
+        p.setPen(QColor(240, 246, 248));
+        QFont title = p.font();
+        title.setPixelSize(30);
+        title.setBold(true);
+        p.setFont(title);
+        const int x = kTextLeft + 2;
+        const int w = kWidth - x - 10;
+        p.drawText(QRectF(x, 92, w, 80), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                   QStringLiteral("RK7 Corvane\nProgrammer"));
 
-    p.setPen(QColor(240, 246, 248));
-    QFont title = p.font();
-    title.setPixelSize(30);
-    title.setBold(true);
-    p.setFont(title);
-    p.drawText(QRectF(250, 92, 260, 80), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-               QStringLiteral("RK7 Corvane\nProgrammer"));
+        QFont sub = title;
+        sub.setPixelSize(14);
+        sub.setBold(false);
+        p.setFont(sub);
+        p.setPen(QColor(170, 215, 225));
+        p.drawText(QRectF(x, 178, w, 22), Qt::AlignLeft, QStringLiteral("Zone Controller setups"));
+        p.drawText(QRectF(x, 200, w, 22), Qt::AlignLeft,
+                   QStringLiteral("Version %1").arg(QString::fromLatin1(kVersionText)));
 
-    QFont sub = title;
-    sub.setPixelSize(14);
-    sub.setBold(false);
-    p.setFont(sub);
-    p.setPen(QColor(170, 215, 225));
-    p.drawText(QRectF(252, 178, 250, 22), Qt::AlignLeft, QStringLiteral("Zone Controller setups"));
-    p.drawText(QRectF(252, 200, 250, 22), Qt::AlignLeft,
-               QStringLiteral("Version %1").arg(QString::fromLatin1(kVersionText)));
-
-    p.setPen(QPen(QColor(240, 180, 70), 2));
-    p.drawLine(QPointF(252, 170), QPointF(470, 170));
-    p.setPen(QColor(110, 150, 160));
-    sub.setPixelSize(11);
-    p.setFont(sub);
-    p.drawText(QRectF(252, kHeight - 34, 250, 18), Qt::AlignLeft, QStringLiteral("Kestrova"));
+        p.setPen(QPen(QColor(240, 180, 70), 2));
+        p.drawLine(QPointF(x, 170), QPointF(x + 218, 170));
+        p.setPen(QColor(110, 150, 160));
+        sub.setPixelSize(11);
+        p.setFont(sub);
+        p.drawText(QRectF(x, kHeight - 34, w, 18), Qt::AlignLeft, QStringLiteral("Kestrova"));
+    }
     p.end();
     return pixmap;
 }

@@ -24,6 +24,10 @@ class CSplashWnd : public QWidget {
     static constexpr int kWidth = 520;
     static constexpr int kHeight = 317;
     static constexpr int kTimeoutMs = 750;
+    // The words stand in a column from here to the right edge; the artwork stays left of it.
+    static constexpr int kTextLeft = 250;
+
+    enum SplashLayers { kBackground = 0, kArtwork = 1, kText = 2, kAllLayers = 3 };
 
     // owner: the main frame (may be null); the splash is its own top-level window over it.
     CSplashWnd(CSplashScreen& screen, QWidget* owner, QPixmap bitmap);
@@ -31,8 +35,9 @@ class CSplashWnd : public QWidget {
 
     const QPixmap& Bitmap() const { return m_bitmap; }
 
-    // The project's own artwork, drawn at 520 x 317.
-    static QPixmap LoadSplashBitmap();
+    // The project's own artwork, drawn at 520 x 317 (tests draw single layers).
+    static QPixmap LoadSplashBitmap(SplashLayers layers = kAllLayers);
+    static QRect TextArea();
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -118,6 +118,18 @@ class WizardTest : public QObject {
         for (int i = 0; i < 68; ++i) QCOMPARE(m_env->doc.GetBackgroundMusic(i), 1);
     }
 
+    void keepsOneWidthOnAllItsPages() {
+        m_env->Prepare(1, 1, "/srv/site1.cvc");
+        Open();
+        const int width = m_sheet->width();
+        Next();
+        QCOMPARE(m_sheet->width(), width);
+        Next();
+        QCOMPARE(m_sheet->width(), width);
+        Back();
+        QCOMPARE(m_sheet->width(), width);
+    }
+
     void splitsTheClassicPathAtItsBackslashes() {
         m_env->Prepare(1, 1, "C:\\Setups\\site1.cvc");
         Open();

@@ -126,8 +126,7 @@ const Row kRows[] = {
      [](Keyboard& k) {
          CMyPropertySheet wizard(k.services, &k.frame);
          k.ShowModal(wizard);
-         auto* name =
-             qobject_cast<QLineEdit*>(wizard.NameSetupPage().Control(IDC_SETUP_NAME));
+         auto* name = qobject_cast<QLineEdit*>(wizard.NameSetupPage().Control(IDC_SETUP_NAME));
          name->setFocus();
          QTRY_VERIFY(name->hasFocus());
          name->setText("fdefault");

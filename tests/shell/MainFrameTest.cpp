@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <atomic>
@@ -131,6 +132,28 @@ class MainFrameTest : public QObject {
         const QString log = ReadLog();
         QVERIFY2(log.contains(" : Zone controller is connected.\n"), qPrintable(log));
         QVERIFY(!log.contains("simulated"));
+    }
+
+    void firstNormalSizeFitsTheScreen() {
+        struct Row {
+            QSize available;
+            QSize expected;
+        };
+        const int title = 30;
+        const Row rows[] = {
+            {{2560, 1600}, {900, 1200}},  // room to spare: as designed
+            {{1920, 1230}, {900, 1200}},  // just room for the title bar too
+            {{1920, 1050}, {900, 1020}},
+            {{1366, 736}, {900, 706}},  // a 768-line laptop with a panel
+            {{800, 600}, {800, 570}},
+        };
+        for (const Row& row : rows) QCOMPARE(FirstNormalSize(row.available, title), row.expected);
+        // The frame itself, on the screen it starts on.
+        CMainFrame frame;
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY(frame.height() < area.height());
+        QCOMPARE(frame.width(), std::min(900, area.width()));
+        QCOMPARE(frame.pos(), area.topLeft());
     }
 
     void userMessageCallsTheInboundHandler() {

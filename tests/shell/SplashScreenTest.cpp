@@ -41,7 +41,26 @@ class SplashScreenTest : public QObject {
         QCOMPARE(bitmap.size(), QSize(520, 317));
         // Drawn, not blank: corners and centre differ.
         const QImage image = bitmap.toImage();
-        QVERIFY(image.pixel(5, 5) != image.pixel(120, 158));
+        QVERIFY(image.pixel(5, 5) != image.pixel(86, 158));
+    }
+
+    void artworkNeverRunsUnderTheText() {
+        const QImage sky = CSplashWnd::LoadSplashBitmap(CSplashWnd::kBackground).toImage();
+        const QImage art = CSplashWnd::LoadSplashBitmap(CSplashWnd::kArtwork).toImage();
+        const QImage text = CSplashWnd::LoadSplashBitmap(CSplashWnd::kText).toImage();
+        const QRect column = CSplashWnd::TextArea();
+        int artInColumn = 0, artOutside = 0, textOutside = 0, textInColumn = 0;
+        for (int y = 0; y < sky.height(); ++y) {
+            for (int x = 0; x < sky.width(); ++x) {
+                const bool inColumn = column.contains(x, y);
+                if (art.pixel(x, y) != sky.pixel(x, y)) ++(inColumn ? artInColumn : artOutside);
+                if (text.pixel(x, y) != sky.pixel(x, y)) ++(inColumn ? textInColumn : textOutside);
+            }
+        }
+        QCOMPARE(artInColumn, 0);
+        QCOMPARE(textOutside, 0);
+        QVERIFY(artOutside > 1000);  // there is a picture, and there are words
+        QVERIFY(textInColumn > 1000);
     }
 
     void switchedOffShowsNothing() {
