@@ -106,7 +106,8 @@ void RegisterFileCommands(CLI::App& app, CliContext& context) {
         auto* show = app.add_subcommand(
             "show",
             "Print a setup file for a person to read: audio class, splitters, active zone "
-            "count, the nine logical zones, background music and the traces that are on");
+            "count, the nine logical zones, background music and the traces that are on; a name "
+            "longer than 64 characters is cut there and says so (export keeps it whole)");
         show->add_option("FILE", options->input, "Setup file (.cvc) to show")->required();
         show->callback([&context, options] { Show(context, *options); });
     }

@@ -26,6 +26,17 @@ std::string AudioClassText(int audioClass) {
     return std::to_string(audioClass) + " (not a known class)";
 }
 
+// A name as show prints it: at most this many characters, so that a name of megabytes (or
+// of control characters, each four columns as \xNN) gives a line a person can read.
+constexpr std::size_t kShownNameCharacters = 64;
+
+std::string ShownName(const std::string& name) {
+    if (name.size() <= kShownNameCharacters) return PrintableName(name);
+    return PrintableName(name.substr(0, kShownNameCharacters)) +
+           "... (cut: " + std::to_string(name.size()) +
+           " characters in all; corvane export shows it whole)";
+}
+
 }  // namespace
 
 std::string PrintableName(const std::string& name) {
@@ -56,7 +67,7 @@ std::string SetupToText(const CSetup& setup) {
     std::size_t width = 4;
     std::string names[kLogicalZones];
     for (int z = 0; z < kLogicalZones; ++z) {
-        names[z] = PrintableName(setup.zoneNames[z]);
+        names[z] = ShownName(setup.zoneNames[z]);
         width = std::max(width, Columns(names[z]));
     }
     out << "Logical zones:\n";

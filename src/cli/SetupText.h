@@ -7,6 +7,7 @@
 
 namespace corvane::cli {
 
+// A name longer than 64 characters is cut there and says so.
 std::string SetupToText(const CSetup& setup);
 
 // An 8-bit name for the terminal: Latin-1 as UTF-8, control characters as \xNN.
