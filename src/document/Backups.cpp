@@ -7,6 +7,7 @@
 
 #include "document/CvcconfigDoc.h"
 #include "document/SetupFile.h"
+#include "platform/PrivateFolder.h"
 
 namespace corvane {
 
@@ -76,6 +77,11 @@ std::string BackupSetupName(const CCvcconfigDoc& doc) {
 
 bool SaveBackup(const std::string& folder, const std::string& setupName, const CSetup& setup,
                 std::time_t when, std::string& savedPath, std::string& error) {
+    // Only where no other user can plant a link in place of the next backup's name.
+    if (std::string problem = PrivateFolderProblem(folder); !problem.empty()) {
+        error = "cannot keep a backup in " + problem;
+        return false;
+    }
     const std::string base = setupName + "_" + Stamp(when, kStampFormat);
     std::error_code ignored;
     for (int sequence = 1; sequence < 1000; ++sequence) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <list>
 #include <mutex>
+#include <set>
 #include <string>
 
 namespace corvane {
@@ -67,10 +68,12 @@ class CLogFile {
     std::time_t m_timeLastFlush;
     std::string m_strSeparator{" : "};
     mutable std::recursive_mutex m_pLock;
-    int m_nFile = -1;                    // open only for the moment of writing
-    bool m_bFlushing = false;            // a flush never starts another one
-    int m_nLockDepth = 0;                // nesting of CLockScope on the holding thread
-    std::list<std::string> m_listBoxes;  // failure texts to show once the lock is released
+    int m_nFile = -1;                       // open only for the moment of writing
+    bool m_bFlushing = false;               // a flush never starts another one
+    int m_nLockDepth = 0;                   // nesting of CLockScope on the holding thread
+    std::list<std::string> m_listBoxes;     // failure texts to show once the lock is released
+    std::set<std::string> m_setShownBoxes;  // failure texts shown since the last good flush
+    std::string m_strOpenProblem;           // why the last ReopenForAppend failed
     IMessageBoxService* m_pMessageBox = nullptr;
 };
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/PrivateFolder.h"
 #include "platform/SystemError.h"
 
 namespace corvane {
@@ -78,7 +79,13 @@ std::string StateFolder(std::string* pError) {
     }
     while (base.size() > 1 && base.back() == '/') base.pop_back();
     std::string folder = base + "/" + kProgramFolder;
-    SetError(pError, CreateFolders(folder));
+    std::string error = CreateFolders(folder);
+    // One made by someone else first is not used: they could point its files anywhere.
+    if (error.empty()) {
+        const std::string problem = PrivateFolderProblem(folder);
+        if (!problem.empty()) error = "the state folder is refused: " + problem;
+    }
+    SetError(pError, std::move(error));
     return folder;
 }
 

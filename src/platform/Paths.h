@@ -1,7 +1,8 @@
 #pragma once
 // Per-user folders of the program. The activity log and the setup backups live in the user's
 // state folder: $XDG_STATE_HOME (when set and absolute), else $HOME/.local/state, followed by
-// "/RK7 Corvane Programmer". Folders are created on demand, owner-only (0700).
+// "/RK7 Corvane Programmer". Folders are created on demand, owner-only (0700); an existing
+// state folder that another user owns or may write in is refused (PrivateFolder.h).
 
 #include <string>
 
@@ -12,7 +13,8 @@ namespace corvane {
 // on success *pError is cleared.
 std::string StateFolder(std::string* pError = nullptr);
 
-// StateFolder() + "/backups", created on demand like the state folder.
+// StateFolder() + "/backups", created on demand like the state folder (not inside a refused
+// one).
 std::string BackupsFolder(std::string* pError = nullptr);
 
 // Creates path and its missing parents with the given mode. Returns an empty string on

@@ -11,6 +11,7 @@
 #include "form/CvcconfigView.h"
 #include "link/ControllerLink.h"
 #include "log/LogFile.h"
+#include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/SwitchableD2xx.h"
 #include "platform/TtyD2xx.h"
@@ -124,6 +125,13 @@ bool CCvcconfigApp::InitInstance() {
 
     std::string folderError;
     const std::string folder = StateFolder(&folderError);
+    if (!folderError.empty()) {
+        // The log's own box does not say why; this one says what to put right.
+        m_boxes.MessageBox(folderError +
+                               "\nThe activity log and the setup backups cannot be kept until "
+                               "this is put right.",
+                           MB_OK | MB_ICONHAND);
+    }
     g_LogFile.SetMessageBoxService(&m_boxes);
     g_LogFile.StartLog(folder);
 

@@ -47,7 +47,6 @@ class DeviceRunnersTest : public ::testing::Test {
     void SetUp() override {
         ASSERT_FALSE(m_folder.Path().empty()) << "no temporary folder";
         dir = m_folder.Path();
-        UseSharedTestStateFolder();
         settings.configFile = (dir / "controller.cfg").string();
     }
 

@@ -3,9 +3,7 @@
 // what the command prints to standard output and standard error captured.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -20,14 +18,6 @@ struct CapturedRun {
     std::string out;
     std::string err;
 };
-
-// The activity log writes at process end, after a test's own folder is gone: its lines go to
-// one folder that outlives every test.
-inline void UseSharedTestStateFolder() {
-    const auto state = std::filesystem::temp_directory_path() / "corvane-test-state";
-    std::filesystem::create_directories(state);
-    ::setenv("XDG_STATE_HOME", state.c_str(), 1);
-}
 
 // --simulator with a wait long enough for a loaded machine.
 inline DeviceOptions SimulatorOptions() {

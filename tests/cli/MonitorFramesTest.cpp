@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -19,9 +18,6 @@ namespace corvane::cli {
 namespace {
 
 std::string Monitor(SimSettings settings, int requests) {
-    const auto state = std::filesystem::temp_directory_path() / "corvane-test-state";
-    std::filesystem::create_directories(state);
-    ::setenv("XDG_STATE_HOME", state.c_str(), 1);
     DeviceOptions options;
     options.simulator = true;
     options.waitSeconds = 2;

@@ -47,7 +47,6 @@ class VerifySendTest : public ::testing::Test {
     void SetUp() override {
         ASSERT_FALSE(m_folder.Path().empty()) << "no temporary folder";
         m_dir = m_folder.Path();
-        UseSharedTestStateFolder();
         m_file = (m_dir / "site.cvc").string();
         std::string error;
         ASSERT_TRUE(WriteSetupFile(m_file, SetupToSend(), error)) << error;

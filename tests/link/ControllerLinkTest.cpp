@@ -16,8 +16,6 @@ using namespace std::chrono_literals;
 using test::FakeD2xx;
 using Bytes = std::vector<std::uint8_t>;
 
-const bool kLogFolderReady = test::UseTemporaryStateFolder();
-
 const Bytes kPayloadA = {0x00, 0xFD, 0x06, 0x01};
 const Bytes kPayloadB = {0x00, 0xFD, 0x02, 0x05, 0x00, 0x1B, 0x07};
 // The frame of kPayloadA with header 0x00: its CRC high byte 0x1B is doubled.
@@ -45,7 +43,7 @@ Bytes Payload(const InboundItem& item) {
 class ControllerLinkTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(kLogFolderReady);
+        ASSERT_TRUE(test::UsesTemporaryStateFolder());
         m_link.OnThreadStart();
     }
 

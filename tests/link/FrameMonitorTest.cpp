@@ -16,8 +16,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-const bool kLogFolderReady = test::UseTemporaryStateFolder();
-
 Bytes Frame(const Bytes& payload) {
     CFrameCodec codec;
     codec.ResetCodec();
@@ -95,7 +93,7 @@ TEST(FrameMonitorTest, TwoThreadsReportWhileOneTakes) {
 class LinkFrameReportTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(kLogFolderReady);
+        ASSERT_TRUE(test::UsesTemporaryStateFolder());
         m_link.SetFrameObserver(&m_monitor);
         m_link.OnThreadStart();
         m_link.OnThreadTick();  // connects

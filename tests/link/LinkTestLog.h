@@ -1,6 +1,6 @@
 #pragma once
-// The link and port write to the process-wide activity log. These helpers point the log at a
-// temporary state folder (before its first use) and read back what it wrote.
+// The link and port write to the process-wide activity log. These helpers check that the log
+// goes to the test program's temporary state folder and read back what it wrote.
 
 #include <stdlib.h>
 
@@ -13,11 +13,13 @@
 
 namespace corvane::test {
 
-// Call from a namespace-scope initializer so it runs before the log is first used.
-inline bool UseTemporaryStateFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "corvane-link-XXXXXX");
-    if (::mkdtemp(pattern.data()) == nullptr) return false;
-    return ::setenv("XDG_STATE_HOME", pattern.c_str(), 1) == 0;
+// Every test program starts with a temporary state folder (support/TemporaryStateFolder.cpp):
+// true when the log is in it, so what a test reads back is its own and the user's is untouched.
+inline bool UsesTemporaryStateFolder() {
+    const char* state = ::getenv("XDG_STATE_HOME");
+    const std::string temp = std::filesystem::temp_directory_path().string();
+    return state != nullptr && std::string(state).rfind(temp, 0) == 0 &&
+           g_LogFile.LogPath().rfind(state, 0) == 0;
 }
 
 // Everything the log holds so far, written out first.

@@ -18,8 +18,6 @@
 namespace corvane {
 namespace {
 
-const bool kLogFolderReady = test::UseTemporaryStateFolder();
-
 std::size_t PendingBytes(int fd) {
     std::size_t total = 0;
     std::uint8_t buffer[512];
@@ -33,7 +31,7 @@ std::size_t PendingBytes(int fd) {
 }
 
 TEST(UsbPortRaceTest, WriteRacingCloseFailsCleanly) {
-    ASSERT_TRUE(kLogFolderReady);
+    ASSERT_TRUE(test::UsesTemporaryStateFolder());
     test::PtyPair pty;
     ASSERT_TRUE(pty.Ok());
     CTtyD2xx device(pty.SlavePath());

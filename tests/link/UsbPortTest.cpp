@@ -15,10 +15,8 @@ namespace {
 using test::FakeD2xx;
 using test::RecordingMessageBox;
 
-const bool kLogFolderReady = test::UseTemporaryStateFolder();
-
 TEST(FtStatusTextTest, NamesEveryStatusAndFlagsUnknownOnes) {
-    ASSERT_TRUE(kLogFolderReady);
+    ASSERT_TRUE(test::UsesTemporaryStateFolder());
     const std::vector<std::pair<FT_STATUS, std::string>> rows = {
         {1, "FT_INVALID_HANDLE"},
         {2, "FT_DEVICE_NOT_FOUND"},

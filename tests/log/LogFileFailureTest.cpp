@@ -5,9 +5,11 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "LogFileTestSupport.h"
 #include "log/LogFile.h"
@@ -78,23 +80,70 @@ TEST_F(LogFileFailureTest, MissingFolderKeepsLinesQueuedAndRetriesAtEachDueFlush
         "LogFile open error: " + missing + "/18Dec26_10_55.txt: No such file or directory";
     m_clock.Set(kStart + 15);
     log->LogMsg("%s", "b");
-    m_clock.Set(kStart + 16);
-    log->LogMsg("%s", "c");  // the failed flush left the last-flush time alone: due again
-    ASSERT_EQ(m_boxes.Count(), 3u);
-    for (std::size_t i = 1; i < 3; ++i) {
-        EXPECT_EQ(m_boxes.Calls()[i].text, openError);
-        EXPECT_EQ(m_boxes.Calls()[i].type, kErrorBox);
+    ASSERT_EQ(m_boxes.Count(), 2u);
+    EXPECT_EQ(m_boxes.Calls()[1].text, openError);
+    EXPECT_EQ(m_boxes.Calls()[1].type, kErrorBox);
+    // Each later line is due again (the failed flush left the last-flush time alone) and is
+    // retried, but the same failure is not shown again.
+    for (int second = 16; second < 24; ++second) {
+        m_clock.Set(kStart + second);
+        log->LogMsg("line %d", second);
     }
-    EXPECT_EQ(log->PendingCount(), 3u);
+    EXPECT_EQ(m_boxes.Count(), 2u);
+    EXPECT_EQ(log->PendingCount(), 10u);
 
     std::filesystem::create_directory(missing);
-    m_clock.Set(kStart + 17);
+    m_clock.Set(kStart + 24);
     log->LogMsg("%s", "d");
-    EXPECT_EQ(m_boxes.Count(), 3u);
+    EXPECT_EQ(m_boxes.Count(), 2u);
     EXPECT_EQ(log->PendingCount(), 0u);
-    EXPECT_EQ(Dated(),
-              "18Dec26 10:55:05-> : a\r\n18Dec26 10:55:15-> : b\r\n"
-              "18Dec26 10:55:16-> : c\r\n18Dec26 10:55:17-> : d\r\n");
+    std::string expected = "18Dec26 10:55:05-> : a\r\n18Dec26 10:55:15-> : b\r\n";
+    for (int second = 16; second < 24; ++second)
+        expected += "18Dec26 10:55:" + std::to_string(second) + "-> : line " +
+                    std::to_string(second) + "\r\n";
+    EXPECT_EQ(Dated(), expected + "18Dec26 10:55:24-> : d\r\n");
+}
+
+TEST_F(LogFileFailureTest, EachDistinctFailureIsShownOnceUntilAFlushSucceeds) {
+    const std::string folder = Dir() + "/logs";
+    std::filesystem::create_directory(folder);
+    auto log = MakeLog(Dir());
+    ASSERT_TRUE(log->StartLog(folder));
+    const std::string path = folder + "/18Dec26_10_55.txt";
+    const std::string missingText = "LogFile open error: " + path + ": No such file or directory";
+    const std::string notFolderText = "LogFile open error: " + folder + ": not a folder";
+    std::time_t second = 0;
+    auto dueLines = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            second += 15;
+            m_clock.Set(kStart + second);
+            log->LogMsg("at %ld", static_cast<long>(second));
+        }
+    };
+    std::vector<std::string> shown;
+    auto texts = [&] {
+        shown.clear();
+        for (const auto& call : m_boxes.Calls()) shown.push_back(call.text);
+        return shown;
+    };
+
+    std::filesystem::remove_all(folder);
+    dueLines(3);
+    EXPECT_EQ(texts(), std::vector<std::string>{missingText});
+    std::ofstream(folder) << "a file in the folder's place";  // another reason: a new box
+    dueLines(3);
+    EXPECT_EQ(texts(), (std::vector<std::string>{missingText, notFolderText}));
+    std::filesystem::remove(folder);
+    dueLines(2);  // back to the first reason, already shown since the last good flush
+    EXPECT_EQ(texts().size(), 2u);
+    EXPECT_EQ(log->PendingCount(), 8u);
+
+    std::filesystem::create_directory(folder);
+    dueLines(1);
+    EXPECT_EQ(log->PendingCount(), 0u) << "every queued line reached the file";
+    std::filesystem::remove_all(folder);
+    dueLines(2);  // the log worked in between: the failure is news again, once
+    EXPECT_EQ(texts(), (std::vector<std::string>{missingText, notFolderText, missingText}));
 }
 
 TEST_F(LogFileFailureTest, FailedWriteKeepsTheUnwrittenLinesForTheNextFlush) {

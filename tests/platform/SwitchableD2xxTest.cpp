@@ -16,8 +16,6 @@ namespace {
 
 using test::FakeD2xx;
 
-const bool kLogFolderReady = test::UseTemporaryStateFolder();
-
 // Fakes owned by the test, handed to the switch through a forwarding wrapper so the test
 // can still inspect them after the switch has let go.
 class Borrowed : public ID2xx {
@@ -97,7 +95,7 @@ TEST(SwitchableD2xxTest, NoBackendOpensNothingAndSaysSo) {
 }
 
 TEST(SwitchableD2xxTest, TheLinkMovesToTheNewBackendOnItsNextTicks) {
-    ASSERT_TRUE(kLogFolderReady);
+    ASSERT_TRUE(test::UsesTemporaryStateFolder());
     FakeD2xx a, b;
     CSwitchableD2xx device(std::make_unique<Borrowed>(a));
     test::RecordingPoster poster;
@@ -119,7 +117,7 @@ TEST(SwitchableD2xxTest, TheLinkMovesToTheNewBackendOnItsNextTicks) {
 }
 
 TEST(SwitchableD2xxTest, SwitchingWhileTheLinkThreadRuns) {
-    ASSERT_TRUE(kLogFolderReady);
+    ASSERT_TRUE(test::UsesTemporaryStateFolder());
     FakeD2xx a, b;
     CSwitchableD2xx device(std::make_unique<Borrowed>(a));
     test::RecordingPoster poster;
