@@ -19,6 +19,13 @@ namespace {
 const char* const kReservedName = "fdefault";
 const char* const kReservedNameText =
     "Cannot rename this setup as 'fdefault'.\nPlease enter a different name for this setup.";
+const char* const kEmptyNameText =
+    "Please enter a name for this setup.\nThe name becomes the setup's file name.";
+const char* const kDotNameText =
+    "Cannot rename this setup as '%1'.\nPlease enter a different name for this setup.";
+const char* const kSlashNameText =
+    "Cannot rename this setup as '%1': a name cannot hold '/'.\nPlease enter a different "
+    "name for this setup.";
 
 // The name box does not scroll: a name is as long as fits in it.
 class CFitsBoxValidator : public QValidator {
@@ -36,6 +43,17 @@ class CFitsBoxValidator : public QValidator {
 };
 
 }  // namespace
+
+QString SetupNameProblem(const QString& name) {
+    if (name == QLatin1String(kReservedName)) return QString::fromLatin1(kReservedNameText);
+    // The name becomes FOLDER + name + ".cvc": an empty one makes the hidden file ".cvc", a
+    // slash another folder, "." and ".." a hidden file in this folder or in the parent.
+    if (name.trimmed().isEmpty()) return QString::fromLatin1(kEmptyNameText);
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return QString::fromLatin1(kDotNameText).arg(name);
+    if (name.contains(QLatin1Char('/'))) return QString::fromLatin1(kSlashNameText).arg(name);
+    return {};
+}
 
 void SplitSetupPath(const QString& path, QString* folder, QString* name) {
     // Setups named in the classic form (C:\Setups\site1.cvc) split at the backslash too.
@@ -82,7 +100,9 @@ void CMyPropertyPage3::OnInitDialog() {
 bool CMyPropertyPage3::OnWizardNext() {
     UpdateData(true);
     // The rule also guards Next: Enter takes the wizard on without the box losing the focus.
-    if (m_strName == QLatin1String(kReservedName)) return RefuseReservedName();
+    // Next also refuses names that would give no file of the setup's own in its folder.
+    if (const QString problem = SetupNameProblem(m_strName); !problem.isEmpty())
+        return RefuseName(problem);
     m_stage.bWizardMode = true;
     m_stage.strSetupFolder = m_strFolder.toStdString();
     m_stage.strSetupName = m_strName.toStdString();
@@ -92,12 +112,12 @@ bool CMyPropertyPage3::OnWizardNext() {
 bool CMyPropertyPage3::OnKillfocusName() {
     UpdateData(true);
     if (m_strName != QLatin1String(kReservedName)) return true;
-    return RefuseReservedName();
+    return RefuseName(QString::fromLatin1(kReservedNameText));
 }
 
-bool CMyPropertyPage3::RefuseReservedName() {
+bool CMyPropertyPage3::RefuseName(const QString& text) {
     m_bInRule = true;
-    m_services.MessageBox(kReservedNameText, MB_ICONHAND);
+    m_services.MessageBox(text.toLatin1().toStdString(), MB_ICONHAND);
     m_ui->editName->setFocus(Qt::OtherFocusReason);
     m_ui->editName->selectAll();
     m_bInRule = false;

@@ -44,7 +44,7 @@ class CMyPropertyPage3 : public CPropertyPage {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    bool RefuseReservedName();
+    bool RefuseName(const QString& text);
 
     std::unique_ptr<Ui::NameSetupPage> m_ui;
     CWizardStage& m_stage;
@@ -53,6 +53,10 @@ class CMyPropertyPage3 : public CPropertyPage {
     QString m_strFolder;
     bool m_bInRule = false;
 };
+
+// Why a name cannot become the new setup's file name ("fdefault", empty or blank, ".", "..",
+// or holding '/'), or empty when it can.
+QString SetupNameProblem(const QString& name);
 
 // Splits a setup's path name into the folder (up to and including the last separator) and
 // the name (the rest without its last four characters, the extension).

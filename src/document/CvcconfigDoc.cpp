@@ -117,6 +117,11 @@ IDocumentView* CCvcconfigDoc::GetFirstView() const {
     return m_views.empty() ? nullptr : m_views.front();
 }
 
+void CCvcconfigDoc::StoreViewEdits() {
+    const std::vector<IDocumentView*> views = m_views;
+    for (IDocumentView* view : views) view->StoreEditsInDocument();
+}
+
 void CCvcconfigDoc::UpdateAllViews(IDocumentView* sender) {
     // Copy first: a view may detach itself while it refreshes.
     const std::vector<IDocumentView*> views = m_views;

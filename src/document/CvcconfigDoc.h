@@ -14,6 +14,9 @@ class IDocumentView {
   public:
     virtual ~IDocumentView() = default;
     virtual void OnUpdate() = 0;
+    // Before something replaces part of the document and refreshes the views: a view that
+    // holds edits not yet in the document puts them there, so the refresh does not lose them.
+    virtual void StoreEditsInDocument() {}
 };
 
 class CCvcconfigDoc {
@@ -53,6 +56,8 @@ class CCvcconfigDoc {
     IDocumentView* GetFirstView() const;
     // Calls OnUpdate on every view but sender.
     void UpdateAllViews(IDocumentView* sender = nullptr);
+    // Calls StoreEditsInDocument on every view.
+    void StoreViewEdits();
 
   private:
     CSetup m_setup;

@@ -21,6 +21,7 @@ namespace corvane {
 namespace {
 
 constexpr const char* kDefaultSaveName = "setup.cvc";
+constexpr const char* kReplaceQuestion = "%1 already exists.\nDo you want to replace it?";
 
 std::string Local(const QString& text) {
     return text.toLocal8Bit().toStdString();
@@ -50,6 +51,7 @@ CDocumentLifecycle::CDocumentLifecycle(CCvcconfigDoc& doc, CAppServices& app, IF
 }
 
 void CDocumentLifecycle::OnNewDocument() {
+    m_bPathUnconfirmed = false;
     m_doc.SetPathName({});
     m_doc.SetModifiedFlag(false);
     UpdateTitle();
@@ -74,6 +76,7 @@ bool CDocumentLifecycle::OpenDocumentFile(const QString& path) {
     }
     m_doc.ReplaceSetup(setup);
     m_doc.SetModifiedFlag(false);
+    m_bPathUnconfirmed = false;
     m_doc.SetPathName(Local(absolute));
     m_recentFiles.Add(absolute);
     emit recentFilesChanged();
@@ -99,7 +102,25 @@ bool CDocumentLifecycle::OnFileOpen() {
 }
 
 bool CDocumentLifecycle::OnFileSave() {
-    return DoSave(QString::fromLocal8Bit(m_doc.GetPathName()));
+    const QString path = QString::fromLocal8Bit(m_doc.GetPathName());
+    // Not agreed: ask for another name, as Save As goes on asking after a No.
+    return DoSave(ReplaceAgreed(path) ? path : QString());
+}
+
+bool CDocumentLifecycle::ReplaceAgreed(const QString& path) const {
+    // Only Save As and Open show the user the file they replace; the wizard only typed a name.
+    if (!m_bPathUnconfirmed || path.isEmpty() || !QFileInfo::exists(path)) return true;
+    const QString question = QString::fromLatin1(kReplaceQuestion).arg(QFileInfo(path).fileName());
+    return m_app.MessageBoxes().MessageBox(Local(question), MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+}
+
+void CDocumentLifecycle::TakeWizardPathName(const std::string& path) {
+    const QString absolute = QFileInfo(QString::fromLocal8Bit(path)).absoluteFilePath();
+    m_doc.SetPathName(Local(absolute));
+    m_bPathUnconfirmed = true;
+    m_recentFiles.Add(absolute);
+    emit recentFilesChanged();
+    UpdateTitle();
 }
 
 bool CDocumentLifecycle::OnFileSaveAs() {
@@ -120,7 +141,11 @@ bool CDocumentLifecycle::DoSave(const QString& path) {
 }
 
 bool CDocumentLifecycle::OnSaveDocument(const QString& path) {
-    if (IFormDocumentView* view = FirstView()) view->StoreFormInDocument();
+    IFormDocumentView* view = FirstView();
+    // A store that stopped at a bad field still writes the file (the members as they stood),
+    // but what the form shows beyond that field is not in it: the setup stays modified, and
+    // the caller does not go on as after a save (a close would lose the typed names).
+    const bool complete = view == nullptr || view->StoreFormInDocument();
     const QString absolute = QFileInfo(path).absoluteFilePath();
     std::string error;
     if (!WriteSetupFile(Local(absolute), m_doc.Setup(), error)) {
@@ -129,12 +154,13 @@ bool CDocumentLifecycle::OnSaveDocument(const QString& path) {
         UpdateTitle();
         return false;
     }
-    m_doc.SetModifiedFlag(false);
+    m_doc.SetModifiedFlag(!complete);
+    m_bPathUnconfirmed = false;
     m_doc.SetPathName(Local(absolute));
     m_recentFiles.Add(absolute);
     emit recentFilesChanged();
     UpdateTitle();
-    return true;
+    return complete;
 }
 
 bool CDocumentLifecycle::SaveModified() {

@@ -41,13 +41,17 @@ class CDocumentLifecycle : public QObject {
     // The same from the recent-file list: an entry that no longer opens leaves the list.
     bool OpenRecentFile(const QString& path);
     bool OnFileOpen();
+    // The first save under a name the wizard gave asks before it replaces an existing file.
     bool OnFileSave();
     bool OnFileSaveAs();
-    // The save question when the setup is modified; false when the user cancelled or the save
-    // failed, so the caller must not go on.
+    // The save question when the setup is modified; false when the user cancelled, the save
+    // failed or the form held a value that did not reach the file, so the caller must not go on.
     bool SaveModified();
     // After the main window agreed to close.
     void OnCloseDocument();
+    // The new-setup wizard's name for the setup: taken without saving; the first save asks
+    // before it replaces a file that already has that name.
+    void TakeWizardPathName(const std::string& path);
 
     QString Title() const;  // "<file name> - RK7 Corvane Programmer", "[*]" for the mark
     void UpdateTitle();     // title and modified mark of the window, from the document
@@ -60,6 +64,7 @@ class CDocumentLifecycle : public QObject {
 
   private:
     bool DoSave(const QString& path);
+    bool ReplaceAgreed(const QString& path) const;
     bool OnSaveDocument(const QString& path);
     IFormDocumentView* FirstView() const;
     void Report(const std::string& text) const;
@@ -71,6 +76,8 @@ class CDocumentLifecycle : public QObject {
     CRecentFiles& m_recentFiles;
     QWidget* m_pWindow;
     QString m_strTitleMark;
+    // The path name came from the wizard and no save or open has confirmed it since.
+    bool m_bPathUnconfirmed = false;
 };
 
 }  // namespace corvane

@@ -8,7 +8,9 @@ namespace corvane {
 
 class IFormDocumentView : public IDocumentView {
   public:
-    virtual void StoreFormInDocument() = 0;
+    // False when the store stopped at a control that does not hold a valid value: the
+    // document then lacks what the form shows from that control on.
+    virtual bool StoreFormInDocument() = 0;
     virtual void OnInitialUpdate() = 0;
 };
 

@@ -239,10 +239,10 @@ void CCvcconfigView::OnInitialUpdate() {
     UpdateData(false);
 }
 
-void CCvcconfigView::StoreFormInDocument() {
-    UpdateData(true);
+bool CCvcconfigView::StoreFormInDocument() {
+    const bool complete = UpdateData(true);
     CCvcconfigDoc* doc = m_pDocument;
-    if (doc == nullptr) return;
+    if (doc == nullptr) return complete;
     doc->SetSplitterCount(m_nSplitters);
     for (int z = 0; z < kLogicalZones; ++z) {
         doc->SetZoneName(m_ZoneNameText[static_cast<std::size_t>(z)], z);
@@ -253,6 +253,25 @@ void CCvcconfigView::StoreFormInDocument() {
         }
     }
     doc->SetAudioClass(m_nAudioClass);
+    return complete;
+}
+
+void CCvcconfigView::StoreEditsInDocument() {
+    CCvcconfigDoc* doc = m_pDocument;
+    if (doc == nullptr) return;
+    for (int z = 0; z < kLogicalZones; ++z) {
+        std::string& name = m_ZoneNameText[static_cast<std::size_t>(z)];
+        if (const auto* edit = m_controls.Find<QLineEdit>(GetNameCtrlId(z)))
+            name = edit->text().toLatin1().toStdString();
+        if (doc->GetZoneName(z) != name) doc->SetZoneName(name, z);
+        for (int c = 0; c < kComponentsPerZone; ++c) {
+            int value = 0;
+            if (!CDataExchange::ParseInteger(ComponentCell(z, c)->text().toStdString(), &value))
+                continue;
+            m_Components[CellIndex(z, c)] = value;
+            doc->SetZoneComponent(z, c, value & 0xFF);
+        }
+    }
 }
 
 void CCvcconfigView::SetComponentSpinRange(int upper) {
@@ -364,6 +383,7 @@ void CCvcconfigView::OnGetConfig() {
 
 void CCvcconfigView::OnClearAll() {
     if (CCvcconfigDoc* doc = m_pDocument) {
+        StoreEditsInDocument();  // the refresh below reloads the names from the document
         for (int z = 0; z < kLogicalZones; ++z) {
             for (int c = 0; c < kComponentsPerZone; ++c) doc->SetZoneComponent(z, c, 0);
         }

@@ -55,7 +55,11 @@ class CCvcconfigView : public QWidget,
     // IDocumentView / IFormDocumentView
     void OnUpdate() override;
     void OnInitialUpdate() override;
-    void StoreFormInDocument() override;
+    bool StoreFormInDocument() override;
+    // The names and the component cells as typed, without prompts (a cell that holds no
+    // number keeps the document's value); Clear Logical Zones and a configuration read
+    // replace the components and refresh the form, so the names must be in the document.
+    void StoreEditsInDocument() override;
 
     // Exchange with the controls; false when a store stopped at a bad control.
     bool UpdateData(bool saveAndValidate = true);

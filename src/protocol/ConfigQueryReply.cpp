@@ -150,6 +150,9 @@ void ProcessConfigResp(CAppServices& app, Payload payload) {
 bool ApplyConfigResp(CAppServices& app, Payload payload) {
     CCvcconfigDoc* doc = app.GetCurrentDoc();
     if (doc == nullptr || payload.size() <= kSplittersByte) return false;
+    // What the form shows goes into the document first: the backup then holds the setup as
+    // the user saw it, and the names, which the reply does not carry, survive the refresh.
+    doc->StoreViewEdits();
     app.NotifyBeforeApplyConfig(*doc);
     bool ok = true;
     doc->SetAudioClass(payload[kClassByte]);

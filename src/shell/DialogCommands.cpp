@@ -1,24 +1,18 @@
 #include "shell/DialogCommands.h"
 
-#include <QFileInfo>
-
 #include "dialogs/CommPropertyPage.h"
 #include "dialogs/MyPropertySheet.h"
 #include "dialogs/SinglePageSheet.h"
 #include "document/CvcconfigDoc.h"
 #include "document/DocumentLifecycle.h"
-#include "document/RecentFiles.h"
 #include "log/LogFile.h"
 
 namespace corvane {
 
 PathNameSetter RenameThroughLifecycle(CDocumentLifecycle& lifecycle) {
-    return [&lifecycle](CCvcconfigDoc& doc, const std::string& path) {
-        const QString absolute = QFileInfo(QString::fromLocal8Bit(path)).absoluteFilePath();
-        doc.SetPathName(absolute.toLocal8Bit().toStdString());
-        lifecycle.RecentFiles().Add(absolute);
-        emit lifecycle.recentFilesChanged();
-        lifecycle.UpdateTitle();
+    // The lifecycle owns the one document: the path name is its business.
+    return [&lifecycle](CCvcconfigDoc&, const std::string& path) {
+        lifecycle.TakeWizardPathName(path);
     };
 }
 

@@ -152,14 +152,62 @@ class WizardTest : public QObject {
         QCOMPARE(m_env->doc.GetPathName(), std::string("hall.cvc"));
     }
 
-    void anEmptyNameGivesTheFolderAndExtension() {
+    // The name becomes FOLDER + name + ".cvc": a name that would give a hidden file, a file in
+    // another folder or none of the setup's own stays on the page with a box, as "fdefault".
+    void nextRefusesANameThatGivesNoFileOfTheSetupsOwn_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");  // empty: accepted
+        const QString different = "\nPlease enter a different name for this setup.";
+        QTest::newRow("empty") << ""
+                               << "Please enter a name for this setup.\nThe name becomes the "
+                                  "setup's file name.";
+        QTest::newRow("spaces") << "   "
+                                << "Please enter a name for this setup.\nThe name becomes the "
+                                   "setup's file name.";
+        QTest::newRow("dot") << "."
+                             << "Cannot rename this setup as '.'." + different;
+        QTest::newRow("dot dot") << ".."
+                                 << "Cannot rename this setup as '..'." + different;
+        QTest::newRow("slash") << "a/b"
+                               << "Cannot rename this setup as 'a/b': a name cannot hold '/'." +
+                                      different;
+        QTest::newRow("fdefault") << "fdefault"
+                                  << "Cannot rename this setup as 'fdefault'." + different;
+        QTest::newRow("good") << "site2" << QString();
+        QTest::newRow("dots inside") << "v1.2" << QString();
+        QTest::newRow("spaces around") << " hall " << QString();
+    }
+    void nextRefusesANameThatGivesNoFileOfTheSetupsOwn() {
+        QFETCH(QString, name);
+        QFETCH(QString, message);
         m_env->Prepare(1, 1, "/srv/setups/site1.cvc");
         Open();
-        NameEdit()->clear();
-        Next();
-        Next();
-        Finish();
-        QCOMPARE(m_env->doc.GetPathName(), std::string("/srv/setups/.cvc"));
+        m_sheet->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_sheet.get()));
+        NameEdit()->setText(name);
+        m_sheet->next();  // Enter on a fresh start did this three times
+        if (message.isEmpty()) {
+            QCOMPARE(m_env->boxes.Count(), std::size_t(0));
+            QCOMPARE(m_sheet->currentId(), int(CMyPropertySheet::kSystemSetup));
+            Next();
+            Finish();
+            QCOMPARE(QString::fromStdString(m_env->doc.GetPathName()),
+                     "/srv/setups/" + name + ".cvc");
+            return;
+        }
+        QCOMPARE(m_sheet->currentId(), int(CMyPropertySheet::kNameSetup));
+        QCOMPARE(m_env->boxes.Count(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(m_env->boxes.Calls()[0].text), message);
+        QCOMPARE(m_env->boxes.Calls()[0].type, MB_ICONHAND);
+        QVERIFY(NameEdit()->hasFocus());
+        QCOMPARE(NameEdit()->selectedText(), name);
+        QVERIFY(!m_sheet->Stage().bWizardMode);
+        QCOMPARE(m_env->doc.GetPathName(), std::string("/srv/setups/site1.cvc"));
+        // Leaving the box with such a name says nothing: only "fdefault" is refused there.
+        if (name == "fdefault") return;
+        m_env->boxes.Clear();
+        QVERIFY(m_sheet->NameSetupPage().OnKillfocusName());
+        QCOMPARE(m_env->boxes.Count(), std::size_t(0));
     }
 
     void withoutADocumentFinishChangesNothing() {
@@ -250,6 +298,7 @@ class WizardTest : public QObject {
         QFETCH(QString, message);
         for (const bool forward : {true, false}) {
             init();
+            m_env->Prepare(1, 1, "/srv/site1.cvc");
             Open();
             Next();
             SetSplitters(text);
@@ -275,6 +324,7 @@ class WizardTest : public QObject {
     }
 
     void theSpinReachesZeroAndSeventeen() {
+        m_env->Prepare(1, 1, "/srv/site1.cvc");
         Open();
         Next();
         CUpDownEdit* edit = m_sheet->SystemSetupPage().SplitterEdit();
@@ -302,6 +352,7 @@ class WizardTest : public QObject {
     }
 
     void buttonsFollowTheSteps() {
+        m_env->Prepare(1, 1, "/srv/site1.cvc");
         Open();
         QCOMPARE(Buttons().back, false);
         QCOMPARE(Buttons().next, true);

@@ -162,7 +162,9 @@ class DocumentLifecycleTest : public QObject {
         p.Type(IDC_NO_SPLIT, "0");
         p.Type(GetNameCtrlId(0), "Not reached");
         p.dialogs.saveName = Path("zero.cvc");
-        QVERIFY(p.lifecycle.OnFileSaveAs());
+        // The file is written as the members stood, but the name typed did not reach it: the
+        // setup stays modified and the caller must not go on as after a save.
+        QVERIFY(!p.lifecycle.OnFileSaveAs());
         QCOMPARE(p.boxes.Texts(),
                  std::vector<std::string>{"Please enter an integer between 1 and 17."});
         CSetup back;
@@ -170,6 +172,79 @@ class DocumentLifecycleTest : public QObject {
         QVERIFY(ReadSetupFile(Path("zero.cvc").toStdString(), back, error));
         QCOMPARE(back.settings[kSettingSplitters], 0);
         QCOMPARE(back.zoneNames[0], std::string());
+        QVERIFY(p.doc.IsModified());
+        QVERIFY(p.window.isWindowModified());
+        QCOMPARE(p.doc.GetPathName(), Path("zero.cvc").toStdString());
+        QCOMPARE(p.Edit(GetNameCtrlId(0))->text(), QStringLiteral("Not reached"));
+
+        // Closing still asks; yes meets the same field and keeps the window open.
+        p.boxes.Clear();
+        p.boxes.QueueAnswer(IDYES);
+        QVERIFY(!p.lifecycle.SaveModified());
+        QCOMPARE(p.boxes.Texts(),
+                 (std::vector<std::string>{"Save changes to zero.cvc?",
+                                           "Please enter an integer between 1 and 17."}));
+        // Once the field holds a valid count the whole form reaches the file.
+        p.Type(IDC_NO_SPLIT, "2");
+        QVERIFY(p.lifecycle.OnFileSave());
+        QVERIFY(ReadSetupFile(Path("zero.cvc").toStdString(), back, error));
+        QCOMPARE(back.zoneNames[0], std::string("Not reached"));
+        QVERIFY(!p.doc.IsModified());
+    }
+
+    // The wizard only names the setup; the first save under that name asks before it
+    // replaces a file that is already there, as Save As does.
+    void firstSaveUnderTheWizardsNameAsksBeforeReplacing_data() {
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("otherName");  // what Save As then gives; empty: cancelled
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("no file of that name: no question") << false << 0 << "" << true;
+        QTest::newRow("yes replaces it") << true << int(IDYES) << "" << true;
+        QTest::newRow("no asks for another name") << true << int(IDNO) << "other.cvc" << true;
+        QTest::newRow("no, then cancel: nothing saved") << true << int(IDNO) << "" << false;
+    }
+    void firstSaveUnderTheWizardsNameAsksBeforeReplacing() {
+        QFETCH(bool, exists);
+        QFETCH(int, answer);
+        QFETCH(QString, otherName);
+        QFETCH(bool, saved);
+        Program p(m_dir->path());
+        p.app.SetCurrentDoc(&p.doc);
+        p.doc.SetSplitterCount(2);
+        p.view.OnInitialUpdate();
+        if (exists) WriteSample("site2.cvc", testing::SentinelSetup());
+        const QByteArray before = ReadAll(Path("site2.cvc"));
+        p.lifecycle.TakeWizardPathName(Path("site2.cvc").toStdString());
+        p.Type(GetNameCtrlId(0), "New site");
+        if (answer != 0) p.boxes.QueueAnswer(answer);
+        p.dialogs.saveName = otherName.isEmpty() ? QString() : Path(otherName);
+
+        QCOMPARE(p.lifecycle.OnFileSave(), saved);
+        if (exists) {
+            QCOMPARE(p.boxes.Texts(), std::vector<std::string>{
+                                          "site2.cvc already exists.\nDo you want to replace it?"});
+            QCOMPARE(p.boxes.Calls()[0].type, MB_YESNO | MB_ICONEXCLAMATION);
+        } else {
+            QCOMPARE(p.boxes.Count(), std::size_t{0});
+        }
+        const bool replaced = !exists || answer == IDYES;
+        QCOMPARE(p.dialogs.suggestions, replaced ? QStringList() : QStringList{Path("site2.cvc")});
+        if (!replaced) QCOMPARE(ReadAll(Path("site2.cvc")), before);
+        const QString target = replaced ? Path("site2.cvc") : Path(otherName);
+        QCOMPARE(p.doc.IsModified(), !saved);
+        if (!saved) return;
+        CSetup back;
+        std::string error;
+        QVERIFY(ReadSetupFile(target.toStdString(), back, error));
+        QCOMPARE(back.zoneNames[0], std::string("New site"));
+        QCOMPARE(p.doc.GetPathName(), target.toStdString());
+
+        // A save after that knows the file is this setup's own: no question.
+        p.boxes.Clear();
+        p.Type(GetNameCtrlId(1), "Bar");
+        QVERIFY(p.lifecycle.OnFileSave());
+        QCOMPARE(p.boxes.Count(), std::size_t{0});
     }
 
     void failedSaveIsReportedAndKeepsTheDocumentModified() {
@@ -252,6 +327,10 @@ class DocumentLifecycleTest : public QObject {
 
   private:
     QString Path(const QString& name) const { return m_dir->filePath(name); }
+    QByteArray ReadAll(const QString& path) const {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
     void WriteSample(const QString& name, const CSetup& setup) const {
         WriteBytes(name, SerializeSetup(setup));
     }

@@ -100,6 +100,7 @@ class FormCommandsTest : public QObject {
     void clearLogicalZonesReloadsFromTheDocument() {
         FormFixture f(1, 2);
         f.doc.SetZoneName("Lobby", 0);
+        f.doc.SetZoneName("Bar", 1);
         f.doc.SetZoneComponent(0, 0, 1);
         f.doc.SetModifiedFlag(false);
         f.view.OnUpdate();
@@ -107,7 +108,10 @@ class FormCommandsTest : public QObject {
         f.Type(f.Cell(3, 2), "7");
         const int before = LogText().count("OnClearAll");
         qobject_cast<QPushButton*>(f.view.Control(IDC_CLEAR_ALL))->click();
-        QCOMPARE(f.Edit(GetNameCtrlId(0))->text(), QStringLiteral("Lobby"));
+        // The names typed went into the document first: only the components are cleared.
+        QCOMPARE(f.Edit(GetNameCtrlId(0))->text(), QStringLiteral("Typed since the open"));
+        QCOMPARE(f.doc.GetZoneName(0), std::string("Typed since the open"));
+        QCOMPARE(f.Edit(GetNameCtrlId(1))->text(), QStringLiteral("Bar"));
         for (int z = 0; z < 9; ++z) QCOMPARE(f.ZoneTexts(z), QStringList(5, "0"));
         QCOMPARE(f.doc.GetZoneComponents(0)[0], std::uint8_t{0});
         QVERIFY(f.doc.IsModified());
