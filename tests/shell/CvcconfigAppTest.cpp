@@ -112,6 +112,45 @@ class CvcconfigAppTest : public QObject {
         app.ExitInstance(0);
     }
 
+    // Run last: the process-wide log keeps the refused folder from here on.
+    void aStateFolderOthersMayWriteInIsRefusedAtStart() {
+        const QString state = m_home.path() + "/shared";
+        const QString folder = state + "/RK7 Corvane Programmer";
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::Permissions(0x7777)));  // 0777
+        const QString victim = m_home.path() + "/victim.txt";
+        {
+            QFile file(victim);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("mine\n");
+        }
+        QVERIFY(QFile::link(victim, folder + "/logstartup.txt"));
+        qputenv("XDG_STATE_HOME", state.toLocal8Bit());
+        {
+            CCvcconfigApp::Options options;
+            options.simulator = true;
+            options.noSplash = true;
+            options.file = QStringLiteral(CORVANE_TEST_DATA "/worked-example.cvc");
+            BoxAnswerer boxes;
+            CCvcconfigApp app(options);
+            QVERIFY(app.InitInstance());
+            QCOMPARE(boxes.Texts().size(), 2);
+            QVERIFY2(boxes.Texts()[0].startsWith("the state folder is refused: " + folder +
+                                                 ": other users may write in the folder"),
+                     qPrintable(boxes.Texts()[0]));
+            QVERIFY(boxes.Texts()[0].endsWith(
+                "The activity log and the setup backups cannot be kept until this is put right."));
+            QCOMPARE(boxes.Texts()[1], QStringLiteral("Log file CreateNew failed:"));
+            app.ExitInstance(0);
+        }
+        qputenv("XDG_STATE_HOME", (m_home.path() + "/state").toLocal8Bit());
+        QFile file(victim);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("mine\n"));
+        QVERIFY(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries) ==
+                QStringList{"logstartup.txt"});
+    }
+
   private:
     QTemporaryDir m_home;
 };
