@@ -99,6 +99,7 @@ bool CCvcconfigApp::InitInstance() {
     // document yet, so the form's first refresh leaves it as constructed.
     m_pFrame = std::make_unique<CMainFrame>();
     m_pFrame->setWindowIcon(ApplicationIcon());
+    m_boxes.SetOwner(m_pFrame.get());
     m_splash.ShowSplash(m_pFrame.get());
     m_pView = new CCvcconfigView(m_services);
     m_pView->SetDocument(&m_doc);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QThread>
 #include <memory>
 
@@ -95,6 +96,14 @@ int CQtMessageBoxService::AskFromOtherThread(const std::string& text, unsigned t
     return FallbackAnswer(type);
 }
 
+void CQtMessageBoxService::SetOwner(QWidget* mainFrame) {
+    m_pOwner = mainFrame;
+}
+
+QWidget* CQtMessageBoxService::BoxParent() const {
+    return m_pOwner != nullptr && m_pOwner->isVisible() ? m_pOwner.data() : nullptr;
+}
+
 void CQtMessageBoxService::Shutdown() {
     std::lock_guard guard(m_mutex);
     m_bShutDown = true;
@@ -108,24 +117,30 @@ bool CQtMessageBoxService::IsShutDown() const {
 
 int CQtMessageBoxService::ShowBox(const std::string& text, unsigned type,
                                   const std::string& title) {
-    QMessageBox box(IconOf(type), QString::fromStdString(title), QString::fromLatin1(text.c_str()),
-                    QMessageBox::NoButton, QApplication::activeWindow());
+    // Never the active window: that may be the splash, which deletes itself on a timer while
+    // the box is up. Held weakly all the same, so a parent going away takes only its child.
+    QPointer<QMessageBox> box =
+        new QMessageBox(IconOf(type), QString::fromStdString(title),
+                        QString::fromLatin1(text.c_str()), QMessageBox::NoButton, BoxParent());
     switch (type & MB_TYPEMASK) {
         case MB_YESNO:
-            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-            box.setDefaultButton(QMessageBox::Yes);
-            box.setEscapeButton(QMessageBox::No);
+            box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            box->setDefaultButton(QMessageBox::Yes);
+            box->setEscapeButton(QMessageBox::No);
             break;
         case MB_YESNOCANCEL:
-            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-            box.setDefaultButton(QMessageBox::Yes);
-            box.setEscapeButton(QMessageBox::Cancel);
+            box->setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            box->setDefaultButton(QMessageBox::Yes);
+            box->setEscapeButton(QMessageBox::Cancel);
             break;
         default:
-            box.setStandardButtons(QMessageBox::Ok);
+            box->setStandardButtons(QMessageBox::Ok);
             break;
     }
-    switch (box.exec()) {
+    const int chosen = box->exec();
+    if (box.isNull()) return FallbackAnswer(type);  // it went with its parent unanswered
+    delete box.data();
+    switch (chosen) {
         case QMessageBox::Yes:
             return IDYES;
         case QMessageBox::No:

@@ -1,11 +1,14 @@
 #pragma once
 // Message boxes of the desktop program: a QMessageBox captioned "RK7 Corvane Programmer"
-// (or the caller's title) over the active window. Called from another thread, the box is
-// handed to the user-interface thread and the caller waits for the answer, but never past
-// Shutdown: from then on, and for any call still waiting, the answer is IDOK for a plain box
-// and IDNO for a question, so ending the program never waits on a box.
+// (or the caller's title) over the main frame, or without a parent while the frame is not
+// shown. Called from another thread, the box is handed to the user-interface thread and the
+// caller waits for the answer, but never past Shutdown: from then on, and for any call still
+// waiting, the answer is IDOK for a plain box and IDNO for a question, so ending the program
+// never waits on a box.
 
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -23,6 +26,11 @@ class CQtMessageBoxService : public QObject, public IMessageBoxService {
 
     int MessageBox(const std::string& text, unsigned type) override;
     int MessageBoxTitled(const std::string& text, unsigned type, const std::string& title) override;
+
+    // The window the boxes are shown over once it is visible; one that lives while any box
+    // can be up.
+    void SetOwner(QWidget* mainFrame);
+    QWidget* BoxParent() const;
 
     // No more boxes; waiting callers return at once. Called when the application quits.
     void Shutdown();
@@ -42,6 +50,7 @@ class CQtMessageBoxService : public QObject, public IMessageBoxService {
     mutable std::mutex m_mutex;  // guards m_bShutDown and every Request's state
     std::condition_variable m_answered;
     bool m_bShutDown = false;
+    QPointer<QWidget> m_pOwner;  // user-interface thread only
 };
 
 }  // namespace corvane

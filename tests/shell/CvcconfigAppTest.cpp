@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -95,6 +96,35 @@ class CvcconfigAppTest : public QObject {
                  qPrintable(app.MainFrame()->windowTitle()));
         app.ExitInstance(0);
         QVERIFY(app.GetLink() == nullptr);
+    }
+
+    // A first start: the missing-file box is still up when the splash's time ends, and the
+    // splash going must not take the box with it.
+    void splashEndsWhileTheFirstStartBoxIsUp() {
+        QTemporaryDir cwd;
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(cwd.path());
+        CCvcconfigApp::Options options;
+        options.simulator = true;
+        CCvcconfigApp app(options);
+        QElapsedTimer upFor;
+        BoxAnswerer boxes;
+        boxes.HoldUntil([&] {
+            if (!upFor.isValid()) upFor.start();
+            // Answered well after the splash has gone and its deletion has run.
+            return app.Splash().CurrentSplash() == nullptr && upFor.elapsed() > 2 * 750;
+        });
+        QVERIFY(app.InitInstance());
+        QDir::setCurrent(before);
+        QCOMPARE(boxes.Texts().size(), 1);
+        QVERIFY(boxes.Texts()[0].startsWith("Cannot open the file \"setup.cvc\"."));
+        QVERIFY(app.Splash().CurrentSplash() == nullptr);
+        // The program runs on: the frame is up, untitled, and talks to the controller.
+        QVERIFY(app.MainFrame()->isVisible());
+        QVERIFY(app.MainFrame()->windowTitle().startsWith("Untitled"));
+        QTRY_COMPARE_WITH_TIMEOUT(app.MainFrame()->StatusText(),
+                                  QStringLiteral("Zone controller is connected. (simulated)"), 10000);
+        app.ExitInstance(0);
     }
 
     void noSplashSwitchShowsNone() {

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QStringList>
 #include <QTimer>
+#include <functional>
 
 namespace corvane::test {
 
@@ -17,11 +18,14 @@ class BoxAnswerer : public QObject {
         m_timer.start(20);
     }
     QStringList Texts() const { return m_texts; }
+    // Leaves every box up until ready() holds, as a user who answers late.
+    void HoldUntil(std::function<bool()> ready) { m_ready = std::move(ready); }
 
   private:
     void Answer() {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (box == nullptr || !box->isVisible()) return;
+        if (m_ready && !m_ready()) return;
         m_texts << box->text();
         QAbstractButton* button = box->button(QMessageBox::Yes);
         if (button == nullptr) button = box->button(QMessageBox::Ok);
@@ -30,6 +34,7 @@ class BoxAnswerer : public QObject {
     }
     QTimer m_timer;
     QStringList m_texts;
+    std::function<bool()> m_ready;
 };
 
 }  // namespace corvane::test
