@@ -93,7 +93,52 @@ void CCommPropertyPage::LoadFlags() {
     }
 }
 
+QString ActiveZonesText(int activeCount, int audioClass, int splitters, bool haveSetup) {
+    if (!haveSetup)
+        return CCommPropertyPage::tr("No setup is open, so there are no zones to choose.");
+    const QString className = audioClass == CLASS_A || audioClass == CLASS_B
+                                  ? QString::fromStdString(GetClassModeName(audioClass))
+                                  : CCommPropertyPage::tr("audio class code %1").arg(audioClass);
+    if (activeCount > 0) {
+        const QString count = activeCount == 1
+                                  ? CCommPropertyPage::tr("1 active zone")
+                                  : CCommPropertyPage::tr("%1 active zones").arg(activeCount);
+        const QString units = splitters == 1 ? CCommPropertyPage::tr("1 splitter")
+                                             : CCommPropertyPage::tr("%1 splitters").arg(splitters);
+        return count + QStringLiteral(": ") + units + QStringLiteral(" x ") + className;
+    }
+    // Every box is disabled: say what to put right, and where.
+    if (splitters <= 0)
+        return CCommPropertyPage::tr(
+                   "No zone can be chosen: the setup has %1 splitters. Enter 1 to 17 splitters "
+                   "on the main form first.")
+            .arg(splitters);
+    return CCommPropertyPage::tr(
+               "No zone can be chosen: %1 is neither CLASS_A nor CLASS_B. Choose the audio class "
+               "on the main form first.")
+        .arg(className);
+}
+
+void CCommPropertyPage::ShowActiveZones(int activeCount) {
+    int audioClass = 0;
+    int splitters = 0;
+    const CCvcconfigDoc* doc = m_services.GetCurrentDoc();
+    if (IsWizardMode()) {
+        audioClass = m_pStage->nSetupClass;
+        splitters = m_pStage->nSetupSplitters;
+    } else if (doc != nullptr) {
+        audioClass = doc->GetAudioClass();
+        splitters = doc->GetSplitterCount();
+    }
+    m_ui->labelCount->setText(
+        ActiveZonesText(activeCount, audioClass, splitters, IsWizardMode() || doc != nullptr));
+    // Only the wizard replaces a setup's class and splitters; alone the page changes the
+    // music flags and nothing else.
+    m_ui->labelWizardNote->setVisible(IsWizardMode());
+}
+
 void CCommPropertyPage::DisableInactive(int activeCount) {
+    ShowActiveZones(activeCount);
     // Boxes below the count keep their state; only Back enables boxes again.
     for (int i = std::max(activeCount, 0); i < kBackgroundMusicZones; ++i)
         m_zoneBoxes[i]->setEnabled(false);

@@ -2,6 +2,7 @@
 // The two pages that edit the current document from a sheet: background music (the wizard's
 // last page, or alone under Zone Setup > Background Music) and the diagnostic traces.
 
+#include <QString>
 #include <array>
 #include <functional>
 #include <memory>
@@ -28,6 +29,9 @@ inline constexpr int IDC_FIRST_ZONE_BOX = 1104;  // 1104 + i shows zone i + 1
 inline constexpr int IDC_CLEAR_ALL_ZONES = 1062;
 inline constexpr int IDC_SET_ALL_ZONES = 1173;
 inline constexpr int kZoneBoxColumns = 10;
+
+// "12 active zones: 3 splitters x CLASS_B", or where no zone is active why not.
+QString ActiveZonesText(int activeCount, int audioClass, int splitters, bool haveSetup);
 
 // Gives a document its new path name, entering it in the recent-file list as well.
 using PathNameSetter = std::function<void(CCvcconfigDoc& doc, const std::string& path)>;
@@ -71,6 +75,7 @@ class CCommPropertyPage : public CPropertyPage {
     int ActiveZoneCount() const;
     void LoadFlags();  // from the stage in the wizard, from the document alone
     void DisableInactive(int activeCount);
+    void ShowActiveZones(int activeCount);
     void EnableAllZones();
     void SetAllFlags(int value);
 

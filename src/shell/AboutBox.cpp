@@ -1,5 +1,9 @@
 #include "shell/AboutBox.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPushButton>
+
 #include "dialogs/PropertyPage.h"
 #include "platform/Version.h"
 #include "shell/AppIcon.h"
@@ -13,6 +17,9 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<U
     m_ui->iconLabel->setPixmap(DrawApplicationIcon(32));
     m_ui->versionLabel->setText(VersionLine());
     m_ui->detailsLabel->setText(DetailsText());
+    m_ui->copyrightLabel->setText(QString::fromUtf8(kCopyrightText));
+    connect(m_ui->copyButton, &QPushButton::clicked, this,
+            [] { QGuiApplication::clipboard()->setText(CopyText()); });
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setProperty(kHelpResourceProperty, kDialogId);
 }
@@ -31,6 +38,19 @@ QString CAboutDlg::DetailsText() {
                "and its splitters over a USB bridge.\n"
                "Built with Qt %1")
         .arg(QString::fromLatin1(QT_VERSION_STR));
+}
+
+QString CAboutDlg::CopyText() {
+    // The Qt the program runs on, which may be newer than the one it was built with.
+    return VersionLine() + QStringLiteral(" (Qt %1)").arg(QString::fromLatin1(qVersion()));
+}
+
+QString CAboutDlg::ShownCopyright() const {
+    return m_ui->copyrightLabel->text();
+}
+
+QPushButton* CAboutDlg::CopyButton() const {
+    return m_ui->copyButton;
 }
 
 QString CAboutDlg::ShownVersionLine() const {

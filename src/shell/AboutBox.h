@@ -1,10 +1,13 @@
 #pragma once
-// Help > About: the program's name and version and four lines about it. Shown modally by the
+// Help > About: the program's name and version, four lines about it, the copyright line and
+// a button that copies the version text. Shown modally by the
 // application's About command; closed by OK, Esc or the close box.
 
 #include <QDialog>
 #include <QString>
 #include <memory>
+
+class QPushButton;
 
 namespace Ui {
 class AboutBox;
@@ -26,7 +29,12 @@ class CAboutDlg : public QDialog {
     // The four lines under it.
     static QString DetailsText();
 
+    // What Copy Version puts on the clipboard: the version line and the Qt in use.
+    static QString CopyText();
+
     QString ShownVersionLine() const;
+    QString ShownCopyright() const;
+    QPushButton* CopyButton() const;
     QString ShownDetails() const;
 
   private:

@@ -4,7 +4,9 @@
 #include <QCoreApplication>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "platform/DesktopDisplay.h"
 #include "platform/Version.h"
 #include "shell/AppIcon.h"
 #include "shell/CvcconfigApp.h"
@@ -21,6 +23,18 @@ bool AsksForHelpOrVersion(int argc, char** argv) {
         }
     }
     return false;
+}
+
+// The platform plugin asked for with Qt's own -platform NAME (or -platform=NAME).
+std::string PlatformArgument(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        for (const std::string option : {"-platform", "--platform"}) {
+            if (arg == option && i + 1 < argc) return argv[i + 1];
+            if (arg.rfind(option + "=", 0) == 0) return arg.substr(option.size() + 1);
+        }
+    }
+    return {};
 }
 
 bool Parse(corvane::CCvcconfigApp::Options* options) {
@@ -40,6 +54,13 @@ int main(int argc, char** argv) {
     if (AsksForHelpOrVersion(argc, argv)) {
         QCoreApplication console(argc, argv);
         return Parse(&options) ? 0 : 2;
+    }
+    if (!corvane::DesktopDisplayAvailable(PlatformArgument(argc, argv))) {
+        // Qt would abort here; say where the same work can be done instead.
+        std::fprintf(stderr,
+                     "corvane-programmer: no desktop display to open a window on; without a "
+                     "desktop use corvane (corvane --help lists its commands)\n");
+        return 1;
     }
     QApplication qapp(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("corvane-programmer"));

@@ -3,6 +3,7 @@
 // what OK, Apply, Cancel and Finish leave in the document.
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -70,6 +71,7 @@ class MusicPageTest : public QObject {
         m_sheet->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_sheet.get()));
     }
+    QLabel* Label(const char* name) const { return m_page->findChild<QLabel*>(name); }
     QAbstractButton* Button(int id) const {
         return qobject_cast<QAbstractButton*>(m_page->Control(id));
     }
@@ -104,6 +106,11 @@ class MusicPageTest : public QObject {
         m_env->Prepare(1, 17, "/srv/site1.cvc");
         WizardToMusic(0, "1");
         QCOMPARE(EnabledZones(*m_page), FirstZones(2));
+        QCOMPARE(Label("labelCount")->text(), QString("2 active zones: 1 splitter x CLASS_A"));
+        QVERIFY(Label("labelWizardNote")->isVisible());
+        QCOMPARE(Label("labelWizardNote")->text(),
+                 QString("The logical zones and their names are kept from the current setup. "
+                         "Nothing is saved until File > Save."));
         for (int i = 0; i < kBackgroundMusicZones; ++i) QVERIFY(m_page->ZoneBox(i)->isChecked());
         Click(m_wizard->button(QWizard::FinishButton));
         QCOMPARE(DocumentFlags(m_env->doc), std::vector<int>(kBackgroundMusicZones, 1));
@@ -150,17 +157,28 @@ class MusicPageTest : public QObject {
         QTest::addColumn<int>("audioClass");
         QTest::addColumn<int>("splitters");
         QTest::addColumn<int>("enabled");
-        QTest::newRow("class B, 17 splitters") << 1 << 17 << 68;
-        QTest::newRow("class A, 1 splitter") << 0 << 1 << 2;
-        QTest::newRow("class B, 3 splitters") << 1 << 3 << 12;
-        QTest::newRow("class 5, 3 splitters") << 5 << 3 << 36;
-        QTest::newRow("negative product") << -2 << 3 << 0;
-        QTest::newRow("no splitters") << 0 << 0 << 0;
+        QTest::addColumn<QString>("shown");  // the count, or why no box can change
+        QTest::newRow("class B, 17 splitters")
+            << 1 << 17 << 68 << "68 active zones: 17 splitters x CLASS_B";
+        QTest::newRow("class A, 1 splitter")
+            << 0 << 1 << 2 << "2 active zones: 1 splitter x CLASS_A";
+        QTest::newRow("class B, 3 splitters")
+            << 1 << 3 << 12 << "12 active zones: 3 splitters x CLASS_B";
+        QTest::newRow("class 5, 3 splitters")
+            << 5 << 3 << 36 << "36 active zones: 3 splitters x audio class code 5";
+        QTest::newRow("negative product")
+            << -2 << 3 << 0
+            << "No zone can be chosen: audio class code -2 is neither CLASS_A nor CLASS_B. "
+               "Choose the audio class on the main form first.";
+        QTest::newRow("no splitters") << 0 << 0 << 0
+                                      << "No zone can be chosen: the setup has 0 splitters. "
+                                         "Enter 1 to 17 splitters on the main form first.";
     }
     void aloneEnablesTheActiveCount() {
         QFETCH(int, audioClass);
         QFETCH(int, splitters);
         QFETCH(int, enabled);
+        QFETCH(QString, shown);
         m_env->Prepare(audioClass, splitters);
         m_env->doc.SetBackgroundMusic(40, 1);
         m_env->doc.SetModifiedFlag(false);
@@ -169,6 +187,9 @@ class MusicPageTest : public QObject {
         QCOMPARE(EnabledZones(*m_page), FirstZones(enabled));
         QVERIFY(m_page->ZoneBox(40)->isChecked());
         QVERIFY(!m_page->ZoneBox(39)->isChecked());
+        QCOMPARE(Label("labelCount")->text(), shown);
+        // Alone the page changes the flags only: no word about the wizard's setup.
+        QVERIFY(!Label("labelWizardNote")->isVisible());
     }
 
     void aloneOkWithoutChangesStoresAndMarksModified() {
@@ -218,6 +239,8 @@ class MusicPageTest : public QObject {
         m_env->services.SetCurrentDoc(nullptr);
         Alone();
         QVERIFY(EnabledZones(*m_page).empty());
+        QCOMPARE(Label("labelCount")->text(),
+                 QString("No setup is open, so there are no zones to choose."));
         Click(m_sheet->OkButton());
         QCOMPARE(m_sheet->result(), int(QDialog::Accepted));
         QVERIFY(!m_env->doc.IsModified());

@@ -1,9 +1,12 @@
 // The About box's texts; the help context table: every context opens a page that exists,
 // every anchor it names exists, and every link of every page resolves.
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextBrowser>
@@ -62,6 +65,19 @@ class AboutAndHelpTest : public QObject {
         // The name is shown as it is: no mnemonic processing of its characters.
         QCOMPARE(about.findChild<QLabel*>(QStringLiteral("versionLabel"))->textFormat(),
                  Qt::PlainText);
+        QCOMPARE(about.ShownCopyright(), QString::fromUtf8("Copyright \u00A9 2026 Kestrova"));
+    }
+
+    void copyVersionPutsTheVersionOnTheClipboard() {
+        CAboutDlg about;
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        QTest::mouseClick(about.CopyButton(), Qt::LeftButton);
+        const QString copied = QGuiApplication::clipboard()->text();
+        QVERIFY2(copied.startsWith(QStringLiteral("RK7 Corvane Programmer Version 1.0.0.0 (Qt 6.")),
+                 qPrintable(copied));
+        QCOMPARE(copied, CAboutDlg::CopyText());
+        // The box stays open: copying is not closing.
+        QCOMPARE(about.result(), 0);
     }
 
     void everyContextOpensAnExistingPageAndAnchor() {
