@@ -2,6 +2,8 @@
 // lines, the backup made before Get Configuration applies (and none on No), Compare With,
 // Export PDF, and the connection chooser's list and reasons over a faked set of ports.
 
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
@@ -16,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 #include <memory>
 
 #include "document/Backups.h"
@@ -168,6 +171,13 @@ class InstallerToolsTest : public QObject {
         QCOMPARE(QString::fromUtf8(saved.readAll()), dock.Text() + '\n');
         QVERIFY(!dock.SaveText(Path("none/traffic.txt"), &error));
         QVERIFY(error.contains("none"));
+        // Through the one safe writer: a FIFO stays a FIFO, and the reason says why.
+        QCOMPARE(::mkfifo(Path("pipe.txt").toLocal8Bit().constData(), 0600), 0);
+        QVERIFY(!dock.SaveText(Path("pipe.txt"), &error));
+        QCOMPARE(error, Path("pipe.txt") +
+                            ": cannot save the file: it is a FIFO (named pipe), not a regular "
+                            "file; it is never replaced");
+        QVERIFY(std::filesystem::is_fifo(Path("pipe.txt").toStdString()));
 
         dock.Clear();
         QCOMPARE(dock.Text(), QString());
