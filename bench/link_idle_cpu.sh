@@ -7,7 +7,7 @@ build=${1:-build/release}
 seconds=${2:-20}
 period=${3:-250}
 out=$(mktemp)
-"$build/src/sim/corvane-zcsim" >"$out" &
+"$build/bin/corvane-zcsim" >"$out" &
 sim=$!
 trap 'kill "$sim" 2>/dev/null || true; rm -f "$out"' EXIT
 tries=0

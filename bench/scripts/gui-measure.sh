@@ -26,7 +26,7 @@ startup() {  # mode
 }
 echo "start to first paint, median of 20 (ms): offscreen $(startup offscreen), Xvfb $(startup xvfb)"
 
-"$build/src/sim/corvane-zcsim" --wire-timing --link "$work/zc" >"$work/sim.out" 2>&1 &
+"$build/bin/corvane-zcsim" --wire-timing --link "$work/zc" >"$work/sim.out" 2>&1 &
 sim=$!
 sleep 0.5
 echo "send configuration to success box: $(cd "$work" && QT_QPA_PLATFORM=offscreen "$bench" send "$work/zc" 20 2>/dev/null)"

@@ -6,7 +6,7 @@ set -euo pipefail
 build=$(cd "${1:?build directory}" && pwd)
 seconds=${2:-60}
 mode=${3:-offscreen}
-program="$build/src/shell/corvane-programmer"
+program="$build/bin/corvane-programmer"
 here=$(cd "$(dirname "$0")/../.." && pwd)
 
 work=$(mktemp -d)

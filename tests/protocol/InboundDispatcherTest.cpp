@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <mutex>
@@ -38,10 +39,14 @@ class LockedQueue {
     std::deque<InboundItem> m_items;
 };
 
+// Sized once and filled in place: appending the text to a five-byte list made GCC 12 at -O2
+// see a copy past the old buffer in the inlined reallocation (a false -Warray-bounds).
 std::vector<std::uint8_t> DebugText(const std::string& text) {
-    std::vector<std::uint8_t> p = {0, 0xFD, 7, 8, 0};
-    p.insert(p.end(), text.begin(), text.end());
-    p.push_back(0);
+    std::vector<std::uint8_t> p(5 + text.size() + 1, 0);
+    p[1] = 0xFD;
+    p[2] = 7;
+    p[3] = 8;
+    std::copy(text.begin(), text.end(), p.begin() + 5);
     return p;
 }
 
