@@ -29,6 +29,8 @@ CCommPropertyPage::CCommPropertyPage(CAppServices& services, CWizardStage* stage
     for (int i = 0; i < kBackgroundMusicZones; ++i) {
         auto* box = new QCheckBox(QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0')), this);
         box->setObjectName(QStringLiteral("zone%1").arg(i + 1, 2, 10, QLatin1Char('0')));
+        // Read out as "Zone 07", not a bare number.
+        box->setAccessibleName(tr("Zone %1").arg(i + 1, 2, 10, QLatin1Char('0')));
         m_ui->zoneGrid->addWidget(box, i / kZoneBoxColumns, i % kZoneBoxColumns);
         connect(box, &QCheckBox::clicked, this, [this] { SetModified(true); });
         m_zoneBoxes[i] = box;
