@@ -156,17 +156,18 @@ int ReplaceWithNewFile(const std::string& target, std::span<const std::uint8_t> 
 
     const mode_t mode = permissions ? static_cast<mode_t>(*permissions) : 0666 & ~CurrentUmask();
     int code = 0;
-    if (step = ReplaceStep::kWriting; !WriteAll(fd.Get(), bytes, code)) {
-    } else if (step = ReplaceStep::kSettingPermissions; ::fchmod(fd.Get(), mode) != 0) {
-        code = errno;
-    } else if (step = ReplaceStep::kFlushing; ::fsync(fd.Get()) != 0) {
-        code = errno;
-    } else if (step = ReplaceStep::kClosing; ::close(fd.Release()) != 0) {
-        code = errno;
-    } else if (step = ReplaceStep::kReplacing; ::rename(tempName.c_str(), target.c_str()) != 0) {
-        code = errno;
-    }
-    if (code != 0) {
+    // Each step says where it is; the first that fails keeps its error and stops the rest.
+    const auto run = [&](ReplaceStep at, bool ok) {
+        step = at;
+        if (!ok && code == 0) code = errno;
+        return ok;
+    };
+    const bool done = run(ReplaceStep::kWriting, WriteAll(fd.Get(), bytes, code)) &&
+                      run(ReplaceStep::kSettingPermissions, ::fchmod(fd.Get(), mode) == 0) &&
+                      run(ReplaceStep::kFlushing, ::fsync(fd.Get()) == 0) &&
+                      run(ReplaceStep::kClosing, ::close(fd.Release()) == 0) &&
+                      run(ReplaceStep::kReplacing, ::rename(tempName.c_str(), target.c_str()) == 0);
+    if (!done) {
         ::unlink(tempName.c_str());
         return code;
     }
