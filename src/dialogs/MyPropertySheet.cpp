@@ -18,12 +18,19 @@ CMyPropertySheet::CMyPropertySheet(CAppServices& services, QWidget* parent)
     setPage(kSystemSetup, m_pPage4);
     setPage(kBackgroundMusic, m_pMusicPage);
     setStartId(kNameSetup);
-    // One width for every page, the widest one's, so the wizard does not change its width
-    // (and move its buttons) from step to step.
+    // One size for every page, the largest one's, so the wizard does not change its size
+    // (and move its buttons) from step to step. Wrapped texts need their height at that
+    // width, which a page's size hint does not give.
     const std::array<QWidget*, 3> pages{m_pPage3, m_pPage4, m_pMusicPage};
     int widest = 0;
     for (QWidget* page : pages) widest = std::max(widest, page->sizeHint().width());
-    for (QWidget* page : pages) page->setMinimumWidth(widest);
+    int tallest = 0;
+    for (QWidget* page : pages) {
+        const int height =
+            page->hasHeightForWidth() ? page->heightForWidth(widest) : page->sizeHint().height();
+        tallest = std::max(tallest, height);
+    }
+    for (QWidget* page : pages) page->setMinimumSize(widest, tallest);
     connect(this, &QWizard::currentIdChanged, this, &CMyPropertySheet::OnPageChanged);
     // Back first asks the page: System Setup validates its count, the music page stages
     // its checks. The wizard's own Back would leave without asking.

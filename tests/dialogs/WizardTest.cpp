@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -126,6 +127,12 @@ class WizardTest : public QObject {
         QCOMPARE(m_sheet->width(), width);
         Next();
         QCOMPARE(m_sheet->width(), width);
+        // No wrapped text of the last page is cut short.
+        for (QLabel* label : m_sheet->BackgroundMusicPage().findChildren<QLabel*>()) {
+            if (!label->isVisible() || !label->wordWrap()) continue;
+            QVERIFY2(label->height() >= label->heightForWidth(label->width()),
+                     qPrintable(label->text()));
+        }
         Back();
         QCOMPARE(m_sheet->width(), width);
     }
