@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <algorithm>
 #include <limits>
 
 #include "document/CvcconfigDoc.h"
@@ -35,10 +36,19 @@ namespace {
 constexpr int kSplittersMin = 1;
 constexpr int kSplittersMax = 17;
 constexpr int kExtraIdBase = 70;
+constexpr int kZoneIdMax = 255;  // a component is one byte
+constexpr int kZoneIdDigits = 3;
 constexpr int kGridFirstRow = 1;   // row 0 holds the headings
 constexpr int kGridFirstCell = 2;  // columns 0 and 1 hold the name and the row label
 constexpr const char* kGetConfigQuestion =
     "Executing this command will overwrite your current configuration. Do you wish to proceed?";
+
+// The cells' arrows reach 70 + splitters, and never leave the byte a component holds; a
+// file may hold any splitter count, so the sum is taken wide.
+int ComponentSpinUpper(int splitters) {
+    const long long upper = static_cast<long long>(splitters) + kExtraIdBase;
+    return static_cast<int>(std::clamp(upper, 0LL, static_cast<long long>(kZoneIdMax)));
+}
 
 std::size_t CellIndex(int zoneIndex, int componentIndex) {
     return static_cast<std::size_t>(kComponentsPerZone * zoneIndex + componentIndex);
@@ -84,6 +94,11 @@ CCvcconfigView::CCvcconfigView(CAppServices& app, QWidget* parent)
     m_ui->splittersEdit->setFixedWidth(fieldWidth);
     SetComponentSpinRange(kExtraIdBase);
     m_ui->splittersUpDown->SetRange(0, kSplittersMax);
+    // Its two items from the start, so it is never an empty list; nothing selected yet.
+    FillAudioClassList();
+    // A wheel turned over the list while scrolling past it must not change the class.
+    m_ui->audioClassCombo->setFocusPolicy(Qt::StrongFocus);
+    m_ui->audioClassCombo->installEventFilter(this);
 }
 
 CCvcconfigView::~CCvcconfigView() {
@@ -104,6 +119,7 @@ void CCvcconfigView::BuildComponentCells() {
             cell->setObjectName(QStringLiteral("cell%1").arg(id));
             cell->setAccessibleName(tr("Logical zone %1, component %2").arg(91 + z).arg(c + 1));
             cell->setValidator(digits);
+            cell->setMaxLength(kZoneIdDigits);
             cell->setMinimumWidth(cellWidth);
             cell->setAlignment(Qt::AlignRight);
             cell->installEventFilter(this);
@@ -225,7 +241,7 @@ void CCvcconfigView::OnUpdate() {
         }
     }
     m_nSplitters = doc->GetSplitterCount();
-    SetComponentSpinRange(m_nSplitters + kExtraIdBase);
+    SetComponentSpinRange(ComponentSpinUpper(m_nSplitters));
     m_nAudioClass = doc->GetAudioClass();
     FillAudioClassList();
     UpdateData(false);
@@ -304,6 +320,11 @@ void CCvcconfigView::AddOutputLine(const std::string& line) {
 }
 
 bool CCvcconfigView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_ui->audioClassCombo && event->type() == QEvent::Wheel) {
+        if (m_ui->audioClassCombo->hasFocus()) return QWidget::eventFilter(watched, event);
+        event->ignore();
+        return true;
+    }
     if (event->type() != QEvent::FocusOut || m_nCheckDepth != 0 ||
         !IsLeavingField(static_cast<QFocusEvent*>(event))) {
         return QWidget::eventFilter(watched, event);

@@ -128,7 +128,7 @@ class CCvcconfigView : public QWidget,
     int m_nAudioClass = -1;
     std::array<std::string, kLogicalZones> m_ZoneNameText;
     std::array<int, kComponentCells> m_Components{};
-    bool m_bFillAudioClassList = true;  // the list gets its items at the first refresh
+    bool m_bFillAudioClassList = true;  // the list gets its items once, when the form is built
     // Focus moves made by a check or a failed store must not start the checks again.
     int m_nCheckDepth = 0;
 };

@@ -35,6 +35,22 @@ CUpDown::CUpDown(QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
     connect(m_pUp, &QToolButton::clicked, this, [this] { Step(1); });
     connect(m_pDown, &QToolButton::clicked, this, [this] { Step(-1); });
+    m_pUp->installEventFilter(this);
+    m_pDown->installEventFilter(this);
+}
+
+bool CUpDown::EnterBuddy() {
+    if (m_pBuddy == nullptr || m_pBuddy->hasFocus()) return true;
+    // Leaving the field that had the focus runs its checks, which may show a box; the press
+    // that started it then belongs to a click the user has already finished.
+    QWidget* window = this->window();
+    m_bBoxWhileEntering = false;
+    window->installEventFilter(this);
+    m_pBuddy->setFocus(Qt::MouseFocusReason);
+    window->removeEventFilter(this);
+    // A check that moved the focus on to another field has had its say as well; in a window
+    // that is not active the focus cannot move yet, and the step goes ahead.
+    return !m_bBoxWhileEntering && (m_pBuddy->hasFocus() || !window->isActiveWindow());
 }
 
 void CUpDown::SetBuddy(QLineEdit* buddy) {
@@ -60,6 +76,17 @@ void CUpDown::Step(int delta) {
 }
 
 bool CUpDown::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::WindowBlocked && watched == window()) {
+        m_bBoxWhileEntering = true;
+        return false;
+    }
+    if ((watched == m_pUp || watched == m_pDown) &&
+        (event->type() == QEvent::MouseButtonPress ||
+         event->type() == QEvent::MouseButtonDblClick)) {
+        // The arrow steps the field only once the focus is in it, so that leaving it later
+        // runs the field's checks as leaving a typed value does.
+        return !EnterBuddy();
+    }
     if (watched == m_pBuddy && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) {

@@ -11,6 +11,7 @@ namespace corvane {
 namespace {
 
 constexpr int kExtraIdBase = 70;  // ids 71..70 + splitters: one per splitter
+constexpr int kZoneIdMax = 255;   // a component is one byte
 
 int LowByte(int value) {
     return value & 0xFF;
@@ -46,9 +47,12 @@ void CheckZoneIdRange(IZoneCheckForm& form, IMessageBoxService& messageBoxes) {
     const int splitters = form.Splitters();
     for (int z = 0; z < kLogicalZones; ++z) {
         for (int c = 0; c < kComponentsPerZone; ++c) {
-            const int id = LowByte(form.Component(kComponentsPerZone * z + c));
-            if (!IsZoneIdInRange(id, audioClass, splitters)) {
-                ReportCell(form, messageBoxes, kRangeMessageFormat, MB_ICONHAND, z, c, id);
+            // A value beyond one byte is out of range as it stands: its low byte would go
+            // out as another, perhaps valid, zone id.
+            const int value = form.Component(kComponentsPerZone * z + c);
+            const bool inByte = value >= 0 && value <= kZoneIdMax;
+            if (!inByte || !IsZoneIdInRange(value, audioClass, splitters)) {
+                ReportCell(form, messageBoxes, kRangeMessageFormat, MB_ICONHAND, z, c, value);
             }
         }
     }

@@ -139,17 +139,17 @@ class ZoneIdChecksTest : public QObject {
         QCOMPARE(QApplication::focusWidget(), f.Cell(0, 1));
     }
 
-    void highValuesCountByTheirLowByte() {
+    void valuesBeyondAByteAreOutOfRange() {
         FormFixture f(1, 2);  // up to 8
         f.PutZone(0, {0, 5});
-        f.Type(f.Cell(0, 0), "261");  // 261 & 0xFF = 5
+        f.Type(f.Cell(0, 0), "261");  // its low byte, 5, would pass and repeat component 2
         f.view.OnKillfocusComponent();
-        // In range as 5; as the edited cell its whole value 261 matches no low byte.
-        QCOMPARE(f.boxes.Count(), std::size_t{0});
+        QCOMPARE(Texts(f.boxes), QStringList{RangeText(91, 1, 261)});
+        QCOMPARE(f.ZoneTexts(0), (QStringList{"0", "5", "0", "0", "0"}));
+        f.boxes.Clear();
         f.view.OnSendConfig();
-        QCOMPARE(Texts(f.boxes), QStringList{DuplicateText(91, 2, 5)});
-        QCOMPARE(f.ZoneTexts(0), (QStringList{"261", "0", "0", "0", "0"}));
-        QCOMPARE(f.link.Sent().front()[7], std::uint8_t{5});
+        QCOMPARE(f.boxes.Count(), std::size_t{0});
+        QCOMPARE(f.link.Sent().front()[7], std::uint8_t{0});
     }
 
     void admitsTheExtraIdsOfEachSplitter() {

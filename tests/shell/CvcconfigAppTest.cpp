@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMessageBox>
@@ -11,6 +12,8 @@
 #include <QtTest>
 
 #include "document/DocumentLifecycle.h"
+#include "form/ControlIds.h"
+#include "form/CvcconfigView.h"
 #include "link/ControllerLink.h"
 #include "shell/CvcconfigApp.h"
 #include "shell/MainFrame.h"
@@ -122,8 +125,13 @@ class CvcconfigAppTest : public QObject {
         // The program runs on: the frame is up, untitled, and talks to the controller.
         QVERIFY(app.MainFrame()->isVisible());
         QVERIFY(app.MainFrame()->windowTitle().startsWith("Untitled"));
+        // No file refreshed the form, yet its class list holds both classes, none chosen.
+        auto* classes = qobject_cast<QComboBox*>(app.View()->Control(IDC_AUDIO_CLASS));
+        QCOMPARE(classes->count(), 2);
+        QCOMPARE(classes->currentIndex(), -1);
         QTRY_COMPARE_WITH_TIMEOUT(app.MainFrame()->StatusText(),
-                                  QStringLiteral("Zone controller is connected. (simulated)"), 10000);
+                                  QStringLiteral("Zone controller is connected. (simulated)"),
+                                  10000);
         app.ExitInstance(0);
     }
 
