@@ -77,6 +77,17 @@ struct FormFixture {
     }
 };
 
+// The range check's message for one cell.
+inline QString RangeText(int zone, int component, int id) {
+    return QStringLiteral(
+               "Logical Zone %1, component %2: Zone ID %3 is out of range.\n"
+               "Setting component value to its default value of zero.\n"
+               "Check the number of splitters and the class of operation.")
+        .arg(zone)
+        .arg(component)
+        .arg(id);
+}
+
 // The activity log of this test program, everything written so far, with plain line ends.
 inline QString LogText() {
     g_LogFile.FlushPending();

@@ -27,16 +27,6 @@ namespace {
 constexpr int kIntMax = std::numeric_limits<int>::max();
 constexpr int kIntMin = std::numeric_limits<int>::min();
 
-QString RangeText(int zone, int component, int id) {
-    return QStringLiteral(
-               "Logical Zone %1, component %2: Zone ID %3 is out of range.\n"
-               "Setting component value to its default value of zero.\n"
-               "Check the number of splitters and the class of operation.")
-        .arg(zone)
-        .arg(component)
-        .arg(id);
-}
-
 QStringList Texts(const RecordingMessageBox& boxes) {
     QStringList texts;
     for (const std::string& text : boxes.Texts()) texts << QString::fromStdString(text);
@@ -63,8 +53,8 @@ void ClickSend(FormFixture& f) {
 // One notch of the wheel over the list, as the mouse delivers it.
 void Wheel(QWidget* widget, int notches) {
     const QPointF at = QPointF(widget->rect().center());
-    QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(widget, &wheel);
 }
 
@@ -165,11 +155,15 @@ class FormInputTest : public QObject {
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<int>("sent");
-        QTest::newRow("256") << "256" << "256" << QStringList{RangeText(91, 2, 256)} << 0;
-        QTest::newRow("327") << "327" << "327" << QStringList{RangeText(91, 2, 327)} << 0;
+        QTest::newRow("256") << "256"
+                             << "256" << QStringList{RangeText(91, 2, 256)} << 0;
+        QTest::newRow("327") << "327"
+                             << "327" << QStringList{RangeText(91, 2, 327)} << 0;
         QTest::newRow("a fourth digit is not taken")
-            << "2561" << "256" << QStringList{RangeText(91, 2, 256)} << 0;
-        QTest::newRow("72 in class B with 2 splitters") << "72" << "72" << QStringList{} << 72;
+            << "2561"
+            << "256" << QStringList{RangeText(91, 2, 256)} << 0;
+        QTest::newRow("72 in class B with 2 splitters") << "72"
+                                                        << "72" << QStringList{} << 72;
     }
     void componentCellsHoldOneByte() {
         QFETCH(QString, typed);

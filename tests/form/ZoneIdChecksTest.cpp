@@ -10,16 +10,6 @@ using namespace corvane::test;
 
 namespace {
 
-QString RangeText(int zone, int component, int id) {
-    return QStringLiteral(
-               "Logical Zone %1, component %2: Zone ID %3 is out of range.\n"
-               "Setting component value to its default value of zero.\n"
-               "Check the number of splitters and the class of operation.")
-        .arg(zone)
-        .arg(component)
-        .arg(id);
-}
-
 QString DuplicateText(int zone, int component, int id) {
     return QStringLiteral(
                "Logical Zone %1, component %2: Duplicate Zone ID %3 found.\n"
