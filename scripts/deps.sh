@@ -8,6 +8,7 @@ corvane_packages=(
     clang clang-format
     appstream desktop-file-utils libxml2-utils
     poppler-utils
+    lintian help2man dpkg-dev bash-completion
 )
 
 corvane_install_missing() {

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# scripts/run without arguments: the desktop program opens examples/lobby.cvc on the built-in
+# simulator and is connected within a second; with arguments they reach the program unchanged.
+# Usage: run-default.sh BUILD_DIR
+set -euo pipefail
+build=$(cd "${1:?build directory}" && pwd)
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+work=$(mktemp -d)
+trap 'kill "${pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+export XDG_STATE_HOME="$work/state" XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=offscreen
+export CORVANE_RUN_BUILD="$build"
+fail() { echo "FAIL: $*"; exit 1; }
+
+"$source_dir/scripts/run" >"$work/out" 2>"$work/err" &
+pid=$!
+sleep 1
+# SIGTERM ends the program as File > Exit does, writing the log; a line in it was logged within
+# the second.
+kill -TERM "$pid"
+wait "$pid" || fail "the program ended with status $? on SIGTERM: $(cat "$work/err")"
+pid=
+log=$(cat "$work/state/RK7 Corvane Programmer/"*.txt)
+grep -qF "Zone controller is connected." <<<"$log" || fail "not connected within a second; log: $log"
+# A setup that opened goes to the top of the recent-file list.
+grep -qxF "File1=$source_dir/examples/lobby.cvc" "$work/config/Kestrova RK7 Corvane Programmer/"*.conf \
+    || fail "examples/lobby.cvc was not opened"
+[ "$(wc -l <"$work/out")" -eq 1 ] || fail "expected one line on the terminal: $(cat "$work/out")"
+grep -qF "built-in simulator" "$work/out" || fail "the line does not say it runs on the simulator"
+grep -qF "scripts/run --port /dev/ttyUSB0" "$work/out" || fail "the line does not say how to use a controller"
+
+# Arguments go through unchanged, and nothing is added to them.
+"$source_dir/scripts/run" --version >"$work/version" 2>&1 || fail "scripts/run --version: $(cat "$work/version")"
+grep -q "^corvane-programmer" "$work/version" || fail "scripts/run --version printed: $(cat "$work/version")"
+if grep -qF "simulator" "$work/version"; then fail "scripts/run with arguments still chose the simulator"; fi
+echo "PASS"
