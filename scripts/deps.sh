@@ -11,6 +11,9 @@ corvane_packages=(
     lintian help2man dpkg-dev bash-completion
 )
 
+# Only scripts/screenshots.sh: a virtual X display for the shot at a laptop's screen size.
+corvane_screenshot_packages=(xvfb xauth)
+
 corvane_install_missing() {
     local missing=()
     local p

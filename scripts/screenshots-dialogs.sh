@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Grabs the setup dialogs offscreen into docs/images/: the three wizard pages, the background
-# music page and the diagnostics page shown alone.
+# music page and the diagnostics page shown alone, the About box and the splash picture.
 # Usage: scripts/screenshots-dialogs.sh [BUILD_DIR]   (default: build/default, configured if missing)
 set -euo pipefail
 cd "$(dirname "$0")/.."

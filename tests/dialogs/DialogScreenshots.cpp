@@ -1,5 +1,5 @@
 // Grabs the setup dialogs offscreen for the documentation: the three wizard pages and the
-// two pages shown alone, over a sample setup.
+// two pages shown alone, over a sample setup; then the About box and the splash picture.
 // Usage: corvane-dialog-screenshots OUTPUT_DIR
 
 #include <QApplication>
@@ -15,6 +15,8 @@
 #include "dialogs/SinglePageSheet.h"
 #include "dialogs/UpDownEdit.h"
 #include "protocol/MessageCodes.h"
+#include "shell/AboutBox.h"
+#include "shell/SplashScreen.h"
 
 using namespace corvane;
 using namespace corvane::test;
@@ -75,5 +77,14 @@ int main(int argc, char** argv) {
         ok &= QTest::qWaitForWindowExposed(&sheet);
         ok &= Save(sheet, dir, "diagnostics.png");
     }
-    return ok ? 0 : 1;
+    {
+        CAboutDlg about;
+        about.show();
+        ok &= QTest::qWaitForWindowExposed(&about);
+        ok &= Save(about, dir, "about.png");
+    }
+    const QString splash = dir.filePath(QStringLiteral("splash.png"));
+    const bool savedSplash = CSplashWnd::LoadSplashBitmap().save(splash);
+    std::printf("%s %s\n", savedSplash ? "wrote" : "FAILED", qPrintable(splash));
+    return ok && savedSplash ? 0 : 1;
 }

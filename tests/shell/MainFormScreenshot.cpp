@@ -2,7 +2,9 @@
 // its full menu bar and status bar, on the built-in simulator, holding the worked-example setup
 // (Class B, 2 splitters, logical zone 91 "Lobby" with zones 1 and 2) after System Info >
 // Firmware. Its log and settings go to a temporary folder, not the user's.
-// Usage: corvane-main-screenshot OUTPUT.png
+// Usage: corvane-main-screenshot [--as-started] OUTPUT.png
+// --as-started keeps the size the program chose for its screen (run it on a display of the
+// size to show); otherwise the window is 900 x 640.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -46,8 +48,9 @@ int main(int argc, char** argv) {
     qputenv("XDG_STATE_HOME", (home.path() + "/state").toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
     QApplication qapp(argc, argv);
-    if (argc != 2 || !home.isValid()) {
-        std::fprintf(stderr, "usage: %s OUTPUT.png\n", argv[0]);
+    const bool asStarted = argc == 3 && std::string(argv[1]) == "--as-started";
+    if ((argc != 2 && !asStarted) || !home.isValid()) {
+        std::fprintf(stderr, "usage: %s [--as-started] OUTPUT.png\n", argv[0]);
         return 2;
     }
 
@@ -77,13 +80,15 @@ int main(int argc, char** argv) {
     app.Shell()->Menus().Action(ID_SYSTEMINFO_FIRMWARE)->trigger();
     ok = ok && WaitFor([&] { return app.View()->OutputList().rowCount() >= 3; });
 
-    frame.showNormal();
-    frame.resize(900, 640);
+    if (!asStarted) {
+        frame.showNormal();
+        frame.resize(900, 640);
+    }
     WaitFor([] { return false; }, 300);  // let the layout settle
     if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
     QApplication::processEvents();
 
-    const QString path = QString::fromLocal8Bit(argv[1]);
+    const QString path = QString::fromLocal8Bit(argv[argc - 1]);
     const bool saved = ok && frame.grab().save(path);
     std::printf("%s %s\n", saved ? "wrote" : "FAILED", qPrintable(path));
     return app.ExitInstance(saved ? 0 : 1);
