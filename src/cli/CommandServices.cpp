@@ -20,7 +20,7 @@ std::chrono::milliseconds Remaining(Clock::time_point deadline) {
 
 CCommandServices::CCommandServices(CDeviceSession& session)
     : m_session(session),
-      m_boxes(session.MessageBox()),
+      m_boxes(session.Boxes()),
       m_lines(session.Output()),
       m_app(m_boxes, &m_lines, &session.Link()),
       m_deadline(Clock::now()),
@@ -45,8 +45,13 @@ bool CCommandServices::Send(const std::vector<std::uint8_t>& payload) {
 bool CCommandServices::DispatchUntil(const Predicate& awaited, std::chrono::milliseconds timeout,
                                      std::vector<std::uint8_t>* reply) {
     m_deadline = Clock::now() + timeout;
+    m_bLostController = false;
     for (;;) {
         if (!m_dispatcher.DispatchNext()) {
+            if (!m_session.IsConnected()) {
+                m_bLostController = true;
+                return false;
+            }
             if (Remaining(m_deadline).count() == 0) return false;
             continue;  // woken without an item (a connection notice): keep waiting
         }
@@ -65,16 +70,21 @@ void CCommandServices::DispatchWhile(const std::function<bool()>& keepGoing,
     }
 }
 
+void CCommandServices::ReportNoReply(const std::string& text) {
+    Error(m_bLostController ? "the Zone Controller was disconnected while waiting for its reply"
+                            : text);
+}
+
 void CCommandServices::Error(const std::string& text) {
-    m_session.MessageBox().MessageBox(text, MB_ICONHAND);
+    m_session.Boxes().MessageBox(text, MB_ICONHAND);
 }
 
 void CCommandServices::Warning(const std::string& text) {
-    m_session.MessageBox().MessageBox(text, MB_ICONEXCLAMATION);
+    m_session.Boxes().MessageBox(text, MB_ICONEXCLAMATION);
 }
 
 void CCommandServices::Info(const std::string& text) {
-    m_session.MessageBox().MessageBox(text, MB_ICONINFORMATION);
+    m_session.Boxes().MessageBox(text, MB_ICONINFORMATION);
 }
 
 bool IsReplyOfType(const std::vector<std::uint8_t>& payload, std::uint8_t type) {

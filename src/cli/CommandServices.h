@@ -33,13 +33,18 @@ class CCommandServices {
     bool Send(const std::vector<std::uint8_t>& payload);
 
     // Dispatches every item that arrives until one for which awaited(payload) holds has been
-    // handled (true, with a copy of its payload), or until timeout passes (false).
+    // handled (true, with a copy of its payload), or until timeout passes or the controller
+    // goes away (false).
     using Predicate = std::function<bool(const std::vector<std::uint8_t>&)>;
     bool DispatchUntil(const Predicate& awaited, std::chrono::milliseconds timeout,
                        std::vector<std::uint8_t>* reply = nullptr);
     // Dispatches every item until keepGoing() turns false, polling it every pollInterval.
     void DispatchWhile(const std::function<bool()>& keepGoing,
                        std::chrono::milliseconds pollInterval);
+
+    // After DispatchUntil gave up: the reason as an error, text when the wait ran out, or that
+    // the controller went away while it was awaited.
+    void ReportNoReply(const std::string& text);
 
     // Boxes and lines shown so far by handlers (and by the link).
     int Shown() const { return m_boxes.count + m_lines.count; }
@@ -75,6 +80,7 @@ class CCommandServices {
     CAppServices m_app;
     std::chrono::steady_clock::time_point m_deadline;
     std::vector<std::uint8_t> m_lastPayload;
+    bool m_bLostController = false;
     CInboundDispatcher m_dispatcher;
 };
 

@@ -11,6 +11,7 @@
 #include "document/Backups.h"
 #include "document/CvcconfigDoc.h"
 #include "document/SetupFile.h"
+#include "log/LogFile.h"
 #include "platform/Paths.h"
 #include "protocol/MessageCodes.h"
 #include "protocol/Requests.h"
@@ -61,6 +62,7 @@ CAppServices::BeforeApplyConfig BackupBeforeGet(CCommandServices& services) {
 
 int RunSend(CDeviceSession& session, const std::string& file, bool verify) {
     CCommandServices services(session);
+    g_LogFile.LogMsg("OnSendConfig");  // as the form's Send Configuration logs it
     CCvcconfigDoc doc;
     CSetup setup;
     std::string error;
@@ -75,8 +77,7 @@ int RunSend(CDeviceSession& session, const std::string& file, bool verify) {
 
     // As the form sends it: the count first, then the values after its duplicate check.
     const int activeZoneCount = services.App().GetActiveZoneCount();
-    const ConfigCommandValues values =
-        ConfigValuesForSetup(doc, activeZoneCount, session.MessageBox());
+    const ConfigCommandValues values = ConfigValuesForSetup(doc, activeZoneCount, session.Boxes());
     const std::vector<std::uint8_t> command = BuildConfigCommand(values);
     if (!services.Send(command)) return 1;
 
@@ -86,7 +87,7 @@ int RunSend(CDeviceSession& session, const std::string& file, bool verify) {
     };
     const int shownBefore = services.Shown();
     if (!services.DispatchUntil(isResult, session.Wait(), &reply)) {
-        services.Error(NoReply(session));
+        services.ReportNoReply(NoReply(session));
         return 1;
     }
     const int status = ReplyStatus(reply);
@@ -101,6 +102,7 @@ int RunSend(CDeviceSession& session, const std::string& file, bool verify) {
 
 int RunGet(CDeviceSession& session, const GetOptions& options) {
     CCommandServices services(session);
+    g_LogFile.LogMsg("OnGetConfig");  // as the form's Get Configuration logs it
     std::error_code fsError;
     const bool outIsBase = !options.base.empty() && SameFile(options.out, options.base);
     if (std::filesystem::exists(options.out, fsError) && !outIsBase && !options.force) {
@@ -125,6 +127,8 @@ int RunGet(CDeviceSession& session, const GetOptions& options) {
     doc.AddView(&view);
     services.App().SetCurrentDoc(&doc);
     if (!options.base.empty()) services.App().SetBeforeApplyConfig(BackupBeforeGet(services));
+    bool inFull = false;
+    services.App().SetAfterApplyConfig([&inFull](bool full) { inFull = full; });
 
     int result = 1;
     if (services.Connect() && services.Send(BuildConfigQuery())) {
@@ -132,9 +136,13 @@ int RunGet(CDeviceSession& session, const GetOptions& options) {
             return IsQueryReply(p, QRY_CODE_CFG);
         };
         if (!services.DispatchUntil(isConfig, session.Wait())) {
-            services.Error(NoReply(session));
+            services.ReportNoReply(NoReply(session));
         } else if (view.updates == 0) {
             services.Error("the configuration was not applied; " + options.out +
+                           " was not written");
+        } else if (!inFull) {
+            // The setup would mix the controller's values with the base's.
+            services.Error("the configuration was not applied in full; " + options.out +
                            " was not written");
         } else if (!WriteSetupFile(options.out, doc.Setup(), error, &layout)) {
             services.Error(error);

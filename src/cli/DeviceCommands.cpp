@@ -1,6 +1,5 @@
 // The command-line side of the device commands: options, help texts and exit status.
 #include <CLI/CLI.hpp>
-#include <csignal>
 #include <iostream>
 #include <memory>
 
@@ -8,17 +7,12 @@
 #include "cli/DeviceRunners.h"
 #include "cli/DeviceSession.h"
 #include "cli/MonitorFrames.h"
+#include "log/LogFile.h"
+#include "platform/Interrupts.h"
 
 namespace corvane::cli {
 
 namespace {
-
-// Set by SIGINT/SIGTERM while monitor runs; a signal handler can only reach a static.
-volatile std::sig_atomic_t g_bInterrupted = 0;
-
-extern "C" void OnInterrupt(int) {
-    g_bInterrupted = 1;
-}
 
 struct DeviceCommand {
     DeviceOptions device;
@@ -37,12 +31,34 @@ CLI::App* AddCommand(CLI::App& app, const std::string& name, const std::string& 
     return sub;
 }
 
-// Runs one command on a fresh session, answering prompts yes only when asked to.
+// Runs one command on a fresh session, answering prompts yes only when asked to. Ctrl+C or
+// SIGTERM ends the command's wait; the run then ends as usual, its log written, with the
+// status a shell expects (130, 143).
 template <typename Run>
 void RunOnSession(CliContext& context, const DeviceCommand& command, Run run) {
+    CInterruptCatcher interrupts;
+    DeviceOptions options = command.device;
+    options.interrupts = &interrupts;
+    try {
+        CDeviceSession session(options);
+        session.MessageBox().SetAssumeYes(command.yes);
+        context.exitCode = run(session);
+    } catch (const CommandInterrupted& interrupted) {
+        const std::string text = "interrupted by " + interrupted.name;
+        std::cerr << "error: " << text << "\n" << std::flush;
+        g_LogFile.LogMsg("error: %s", text.c_str());
+        context.exitCode = interrupted.exitStatus;
+    }
+}
+
+// monitor runs until interrupted: that is its normal end, and its waits are not cut short.
+template <typename Run>
+void RunUntilInterrupted(CliContext& context, const DeviceCommand& command, Run run) {
+    CInterruptCatcher interrupts;
     CDeviceSession session(command.device);
-    session.MessageBox().SetAssumeYes(command.yes);
-    context.exitCode = run(session);
+    context.exitCode = run(session, [&interrupts] { return interrupts.ExitStatus() != 0; });
+    if (interrupts.ExitStatus() != 0)
+        g_LogFile.LogMsg("info: stopped by %s", interrupts.Name().c_str());
 }
 
 }  // namespace
@@ -144,15 +160,10 @@ void RegisterDeviceCommands(CLI::App& app, CliContext& context) {
                       "in hex and their decoding; frames dropped for a bad CRC or length are "
                       "marked");
     monitor->callback([&context, state, frames] {
-        g_bInterrupted = 0;
-        std::signal(SIGINT, OnInterrupt);
-        std::signal(SIGTERM, OnInterrupt);
-        RunOnSession(context, *state, [frames](CDeviceSession& s) {
-            const auto stop = [] { return g_bInterrupted != 0; };
-            return *frames ? RunMonitorFrames(s, stop, std::cout) : RunMonitor(s, stop);
-        });
-        std::signal(SIGINT, SIG_DFL);
-        std::signal(SIGTERM, SIG_DFL);
+        RunUntilInterrupted(
+            context, *state, [frames](CDeviceSession& s, const std::function<bool()>& stop) {
+                return *frames ? RunMonitorFrames(s, stop, std::cout) : RunMonitor(s, stop);
+            });
     });
 }
 

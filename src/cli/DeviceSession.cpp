@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "document/Latin1.h"
 #include "link/ControllerLink.h"
 #include "log/LogFile.h"
+#include "platform/Interrupts.h"
 #include "platform/TtyD2xx.h"
 #include "sim/SimulatedD2xx.h"
 
@@ -64,19 +66,21 @@ CStdoutOutputList::CStdoutOutputList(std::ostream& out) : m_out(out) {}
 
 namespace {
 
-// Lines may carry bytes straight from the controller (serial letters, diagnostic texts); a
-// stray ESC or other control byte must not drive the user's terminal.
+// Lines may carry bytes straight from the controller (serial letters, diagnostic texts). One
+// output-list line is one line of standard output, so a script can trust its lines: control
+// bytes, line feeds and carriage returns included, are written as \xNN (nor can a stray ESC
+// drive the user's terminal). Bytes above 0x7F are Latin-1, as the desktop program shows them.
 std::string PrintableLine(const std::string& line) {
     std::string out;
     out.reserve(line.size());
     for (const unsigned char c : line) {
-        if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7F) {
+        if ((c < 0x20 && c != '\t') || c == 0x7F) {
             static constexpr char kHex[] = "0123456789abcdef";
             out += "\\x";
             out += kHex[c >> 4];
             out += kHex[c & 0x0F];
         } else {
-            out += static_cast<char>(c);
+            AppendLatin1AsUtf8(out, c);
         }
     }
     return out;
@@ -118,8 +122,9 @@ CDeviceSession::CDeviceSession(const DeviceOptions& options, std::unique_ptr<ID2
     : m_wait(ToMilliseconds(options.waitSeconds)),
       m_nPeriodMs(options.periodMs != 0 ? options.periodMs : kPeriodMs),
       m_device(std::move(device)),
+      m_pInterrupts(options.interrupts),
       m_output(std::cout),
-      m_link(std::make_unique<CControllerLink>(*m_device, m_poster, m_messageBox)) {}
+      m_link(std::make_unique<CControllerLink>(*m_device, m_poster, m_loggedBoxes)) {}
 
 CDeviceSession::~CDeviceSession() {
     Stop();
@@ -133,9 +138,37 @@ void CDeviceSession::Stop() {
 }
 
 void CDeviceSession::Handle(unsigned message) {
-    // As the main frame does: the flag follows the link's notices.
-    if (message == WM_CONTROLLER_CONNECTED) m_link->SetControllerDetected(1);
-    if (message == WM_CONTROLLER_DISCONNECTED) m_link->SetControllerDetected(0);
+    // As the main frame does: the flag follows the link's notices, which are logged.
+    if (message == WM_CONTROLLER_CONNECTED) {
+        m_link->SetControllerDetected(1);
+        g_LogFile.LogMsg("%s, line %d: (next)", __FILE__, __LINE__);
+        g_LogFile.LogMsg("%s", "Zone controller is connected.");
+    }
+    if (message == WM_CONTROLLER_DISCONNECTED) {
+        m_link->SetControllerDetected(0);
+        g_LogFile.LogMsg("%s, line %d: (next)", __FILE__, __LINE__);
+        g_LogFile.LogMsg("%s", "Zone controller is NOT connected.");
+    }
+}
+
+void CDeviceSession::ThrowIfInterrupted() const {
+    if (m_pInterrupts == nullptr || m_pInterrupts->ExitStatus() == 0) return;
+    throw CommandInterrupted{m_pInterrupts->ExitStatus(), m_pInterrupts->Name()};
+}
+
+bool CDeviceSession::Take(unsigned& message, std::chrono::steady_clock::time_point deadline) {
+    // A signal cannot wake the poster's wait, so the wait goes in short slices.
+    constexpr std::chrono::milliseconds kSlice{100};
+    for (;;) {
+        ThrowIfInterrupted();
+        const auto now = std::chrono::steady_clock::now();
+        const auto until = std::min(deadline, now + kSlice);
+        if (m_poster.Take(message, until)) return true;
+        if (until >= deadline) {
+            ThrowIfInterrupted();
+            return false;
+        }
+    }
 }
 
 bool CDeviceSession::WaitConnected(std::string& reason) {
@@ -149,7 +182,7 @@ bool CDeviceSession::WaitConnected(std::string& reason) {
     const auto deadline = std::chrono::steady_clock::now() + m_wait;
     while (!IsConnected()) {
         unsigned message = 0;
-        if (!m_poster.Take(message, deadline)) {
+        if (!Take(message, deadline)) {
             reason = m_link->OpenProblem();
             if (reason.empty()) reason = "the Zone Controller did not connect within the wait";
             return false;
@@ -168,8 +201,10 @@ InboundItem CDeviceSession::NextItem(std::chrono::milliseconds timeout) {
     for (;;) {
         if (InboundItem item = m_link->Dequeue()) return item;
         unsigned message = 0;
-        if (!m_poster.Take(message, deadline)) return m_link->Dequeue();
+        if (!Take(message, deadline)) return m_link->Dequeue();
         Handle(message);
+        // Once the controller went away no reply can come: the caller hears at once.
+        if (message == WM_CONTROLLER_DISCONNECTED) return m_link->Dequeue();
     }
 }
 

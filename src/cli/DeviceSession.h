@@ -23,6 +23,7 @@
 #include <mutex>
 #include <string>
 
+#include "cli/LoggedMessageBox.h"
 #include "link/InboundItem.h"
 #include "platform/FramePoster.h"
 #include "platform/OutputList.h"
@@ -34,6 +35,7 @@ class App;
 
 namespace corvane {
 class CControllerLink;
+class CInterruptCatcher;
 class ID2xx;
 }  // namespace corvane
 
@@ -45,6 +47,15 @@ struct DeviceOptions {
     double waitSeconds = 5;  // --wait SECONDS
     // The link's period in ms; 0: CDeviceSession::kPeriodMs. Long runs in tests go faster.
     std::uint32_t periodMs = 0;
+    // Ctrl+C and SIGTERM end the waits when given (the program gives its catcher).
+    const CInterruptCatcher* interrupts = nullptr;
+};
+
+// Thrown out of a session's waits when the user interrupted the command; the command's own
+// clean-up runs as the exception passes.
+struct CommandInterrupted {
+    int exitStatus;    // 130, 143
+    std::string name;  // "SIGINT", "SIGTERM"
 };
 
 // Adds --port PATH, --simulator (the two exclude each other) and --wait SECONDS to command.
@@ -86,8 +97,10 @@ class CDeviceSession {
     // the controller is not connected). Bytes written, or 0.
     std::size_t Send(const std::uint8_t* payload, std::size_t length);
 
-    // The next inbound item, waiting at most timeout for one; null when none came. Connection
-    // changes posted meanwhile are handled (the controller-detected flag follows them).
+    // The next inbound item, waiting at most timeout for one; null when none came, and at
+    // once when the controller went away with nothing left queued. Connection changes posted
+    // meanwhile are handled (the controller-detected flag follows them and they are logged).
+    // Both waits throw CommandInterrupted once the user interrupted the command.
     InboundItem NextItem(std::chrono::milliseconds timeout);
 
     // True while the link reports the controller connected.
@@ -95,9 +108,11 @@ class CDeviceSession {
     // The --wait value.
     std::chrono::milliseconds Wait() const { return m_wait; }
 
-    // For protocol commands: the link (as sender), the boxes (with --yes) and the lines.
+    // For protocol commands: the link (as sender), the boxes (logged as they are shown; the
+    // terminal's own to set --yes) and the lines.
     CControllerLink& Link() { return *m_link; }
     CTerminalMessageBox& MessageBox() { return m_messageBox; }
+    IMessageBoxService& Boxes() { return m_loggedBoxes; }
     IOutputList& Output() { return m_output; }
 
     // Stops the link and waits for its thread; also done by the destructor.
@@ -118,11 +133,17 @@ class CDeviceSession {
     };
 
     void Handle(unsigned message);
+    // Throws CommandInterrupted once the user asked to stop.
+    void ThrowIfInterrupted() const;
+    // Takes the next posted message by deadline, looking at the interrupts now and then.
+    bool Take(unsigned& message, std::chrono::steady_clock::time_point deadline);
 
     std::chrono::milliseconds m_wait;
     std::uint32_t m_nPeriodMs;
     std::unique_ptr<ID2xx> m_device;
+    const CInterruptCatcher* m_pInterrupts;
     CTerminalMessageBox m_messageBox;
+    CLoggedMessageBox m_loggedBoxes{m_messageBox};
     CStdoutOutputList m_output;
     CPoster m_poster;
     std::unique_ptr<CControllerLink> m_link;

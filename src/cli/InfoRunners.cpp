@@ -45,13 +45,18 @@ int RunInfo(CDeviceSession& session, InfoQuery query) {
         request = BuildSerialNumQuery();
     }
     if (!services.Connect() || !services.Send(request)) return 1;
+    if (query == InfoQuery::kFirmware) {
+        // As the System Info menu logs it, once the query went out.
+        g_LogFile.LogMsg("%s, line %d: (next)", __FILE__, __LINE__);
+        g_LogFile.LogMsg("%s", "OnSysteminfoFirmware");
+    }
 
     std::vector<std::uint8_t> reply;
     const auto isAnswer = [code](const std::vector<std::uint8_t>& p) {
         return IsQueryReply(p, code);
     };
     if (!services.DispatchUntil(isAnswer, session.Wait(), &reply)) {
-        services.Error("no reply from the Zone Controller within the wait");
+        services.ReportNoReply("no reply from the Zone Controller within the wait");
         return 1;
     }
     const int status = ReplyStatus(reply);
@@ -104,7 +109,13 @@ int RunTrace(CDeviceSession& session, const TraceOptions& options) {
         return IsReplyOfType(p, MSG_TYPE_DBG);
     };
     if (!services.DispatchUntil(isDiagnostic, session.Wait())) {
-        services.Error("no diagnostic message from the Zone Controller within the wait");
+        services.ReportNoReply("no diagnostic message from the Zone Controller within the wait");
+        // The request did go out, and the file already holds the state asked for.
+        std::string text = "the trace request was sent";
+        if (!options.file.empty())
+            text += "; the new state (" + std::string(options.on ? "on" : "off") +
+                    ") is recorded in " + options.file;
+        services.Info(text);
         return 1;
     }
     const auto deadline = std::chrono::steady_clock::now() + session.Wait();

@@ -3,12 +3,22 @@
 #include <iostream>
 
 #include "cli/Commands.h"
+#include "cli/RunLog.h"
+#include "log/LogFile.h"
+#include "platform/TerminalMessageBox.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+using namespace corvane;
+
+int Run(int argc, char** argv) {
     using namespace corvane::cli;
     CLI::App app{"corvane: setup files and the Zone Controller from the command line"};
     app.require_subcommand(1);
     app.set_version_flag("--version", "corvane 1.0.0.0");
+    app.failure_message([](const CLI::App*, const CLI::Error& e) {
+        return "error: " + std::string(e.what()) + "\nRun with --help for more information.\n";
+    });
 
     CliContext context;
     RegisterFileCommands(app, context);
@@ -18,23 +28,55 @@ int main(int argc, char** argv) {
     RegisterPortsCommand(app, context);
     RegisterReportCommand(app, context);
 
+    // The log starts once the command line has been understood, before the command runs;
+    // --help and --version leave none.
+    const std::string commandLine = CommandLineText(argc, argv);
+    bool logStarted = false;
+    const auto startLog = [&] {
+        if (logStarted) return;
+        logStarted = true;
+        StartRunLog(commandLine);
+    };
+    app.parse_complete_callback(startLog);
+
+    int status = 0;
     try {
         app.parse(argc, argv);
+        // Results that never reached standard output (a full disk, a failing pipe) are a
+        // failure whichever command printed them.
+        status = context.exitCode;
+        std::cout.flush();
+        if (status == 0 && !std::cout) {
+            std::cerr << "error: standard output: write failed\n";
+            g_LogFile.LogMsg("%s", "error: standard output: write failed");
+            status = 1;
+        }
     } catch (const CLI::ParseError& e) {
         const int code = app.exit(e);
-        return code == 0 ? 0 : 2;  // --help and --version succeed; every usage error is 2
+        if (code == 0) return 0;  // --help and --version
+        startLog();
+        g_LogFile.LogMsg("error: %s", e.what());
+        status = 2;  // every usage error
     } catch (const std::exception& e) {
         // A command that fails in a way it did not foresee (out of memory, a file system
         // error) still ends with a reason and status 1 instead of an abort.
-        std::cerr << "corvane: " << e.what() << "\n";
-        return 1;
+        std::cerr << "error: " << e.what() << "\n";
+        startLog();
+        g_LogFile.LogMsg("error: %s", e.what());
+        status = 1;
     }
-    // Results that never reached standard output (a full disk, a failing pipe) are a failure
-    // whichever command printed them.
-    std::cout.flush();
-    if (context.exitCode == 0 && !std::cout) {
-        std::cerr << "corvane: standard output: write failed\n";
-        return 1;
-    }
-    return context.exitCode;
+    LogExitStatus(status);
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // A log that cannot be written says so on standard error, as the desktop program's box.
+    corvane::CTerminalMessageBox logBoxes;
+    g_LogFile.SetMessageBoxService(&logBoxes);
+    const int status = Run(argc, argv);
+    g_LogFile.FlushPending();
+    g_LogFile.SetMessageBoxService(nullptr);
+    return status;
 }

@@ -133,7 +133,7 @@ bool CUsbPort::CheckFtStatus(const char* operation, FT_STATUS status, bool quiet
         std::string("USB function ") + operation + " failed: " + FtStatusText(status);
     g_LogFile.LogMsg("%s", text.c_str());
     // No lock of ours is held here: on the link thread this may wait for the user.
-    m_messageBox.MessageBox(text, MB_OK);
+    m_messageBox.MessageBox(text, MB_OK | MB_ICONHAND);  // a failure, shown as one
     return false;
 }
 

@@ -27,7 +27,9 @@ class CLogFile {
     CLogFile& operator=(const CLogFile&) = delete;
 
     // Names the dated file in folder (empty: keep the current folder) and writes its header.
-    bool StartLog(const std::string& folder);
+    // A program other than the desktop one names itself and its command line in opener,
+    // which follows the file name in the header as " by OPENER".
+    bool StartLog(const std::string& folder, const std::string& opener = {});
 
     // printf-style. A complete text must go through LogMsg("%s", text).
     virtual void LogMsg(const char* format, ...) __attribute__((format(printf, 2, 3)));

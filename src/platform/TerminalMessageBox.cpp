@@ -8,9 +8,7 @@
 
 namespace corvane {
 
-namespace {
-
-const char* PrefixFor(unsigned type) {
+const char* TerminalPrefix(unsigned type) {
     switch (type & MB_ICONMASK) {
         case MB_ICONHAND:
             return "error: ";
@@ -20,6 +18,8 @@ const char* PrefixFor(unsigned type) {
             return "info: ";
     }
 }
+
+namespace {
 
 bool IsYes(const std::string& answer) {
     std::string word;
@@ -45,11 +45,13 @@ void CTerminalMessageBox::SetAssumeYes(bool assumeYes) {
 }
 
 int CTerminalMessageBox::MessageBox(const std::string& text, unsigned type) {
-    std::lock_guard<std::mutex> guard(m_mutex);
     if ((type & MB_TYPEMASK) != MB_YESNO) {
-        m_out << PrefixFor(type) << text << '\n' << std::flush;
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_out << TerminalPrefix(type) << text << '\n' << std::flush;
         return IDOK;
     }
+    std::lock_guard<std::mutex> question(m_questionMutex);
+    std::unique_lock<std::mutex> guard(m_mutex);
     // The question is always shown, so a script's log says what was decided for it.
     m_out << text << " [y/N] ";
     if (m_bAssumeYes) {
@@ -61,8 +63,12 @@ int CTerminalMessageBox::MessageBox(const std::string& text, unsigned type) {
         return IDNO;
     }
     m_out << std::flush;
+    // Other texts (a line from the link thread) may show while the user thinks.
+    guard.unlock();
     std::string answer;
-    if (!std::getline(m_in, answer)) {
+    const bool answered = static_cast<bool>(std::getline(m_in, answer));
+    if (!answered) {
+        guard.lock();
         m_out << '\n' << std::flush;
         return IDNO;
     }

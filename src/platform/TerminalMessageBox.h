@@ -10,6 +10,9 @@
 
 namespace corvane {
 
+// "error: ", "warning: " or "info: ": how the terminal marks a box of this type.
+const char* TerminalPrefix(unsigned type);
+
 class CTerminalMessageBox : public IMessageBoxService {
   public:
     // out receives the texts and prompts; answers are read from in when inputFd is a terminal.
@@ -25,7 +28,8 @@ class CTerminalMessageBox : public IMessageBoxService {
     std::istream& m_in;
     int m_nInputFd;
     bool m_bAssumeYes = false;
-    std::mutex m_mutex;  // one box at a time: lines and prompts never interleave
+    std::mutex m_mutex;          // one text at a time: lines and prompts never interleave
+    std::mutex m_questionMutex;  // one question at a time, held while the user answers
 };
 
 }  // namespace corvane

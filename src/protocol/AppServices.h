@@ -61,6 +61,15 @@ class CAppServices {
         if (m_beforeApplyConfig) m_beforeApplyConfig(doc);
     }
 
+    // Called once a configuration from the controller has been written into the document:
+    // inFull is false when applying it added an error line (the document then mixes the
+    // controller's values with what was there).
+    using AfterApplyConfig = std::function<void(bool inFull)>;
+    void SetAfterApplyConfig(AfterApplyConfig hook) { m_afterApplyConfig = std::move(hook); }
+    void NotifyAfterApplyConfig(bool inFull) const {
+        if (m_afterApplyConfig) m_afterApplyConfig(inFull);
+    }
+
     // Hands one inbound item to the handler of its message type. Always 0.
     int ProcessIncomming(const std::uint8_t* item);
     int ProcessIncomming(const InboundItem& item) { return ProcessIncomming(item.get()); }
@@ -74,6 +83,7 @@ class CAppServices {
     ILinkSender* m_pLink;
     CCvcconfigDoc* m_pCurrentDoc = nullptr;
     BeforeApplyConfig m_beforeApplyConfig;
+    AfterApplyConfig m_afterApplyConfig;
 };
 
 }  // namespace corvane

@@ -119,6 +119,19 @@ const MismatchTexts* FindMismatch(std::uint8_t status) {
     return nullptr;
 }
 
+std::string CutShortLine(const bool (&named)[kLogicalZones]) {
+    std::string zones;
+    int count = 0;
+    for (int z = 0; z < kLogicalZones; ++z) {
+        if (named[z]) continue;
+        if (count++ > 0) zones += ", ";
+        zones += std::to_string(kFirstLogicalZone + z);
+    }
+    return "Get Configuration Result: Error. The reply was cut short: logical zone" +
+           std::string(count == 1 ? " " : "s ") + zones + (count == 1 ? " was" : " were") +
+           " not received.";
+}
+
 }  // namespace
 
 void ProcessConfigResp(CAppServices& app, Payload payload) {
@@ -162,6 +175,7 @@ bool ApplyConfigResp(CAppServices& app, Payload payload) {
     // stays in step with the layout and never reads into the background-music part. A group
     // cut short by the end of a short reply is left out.
     const std::size_t groupsEnd = std::min(payload.size(), kFixedPart);
+    bool named[kLogicalZones] = {};
     for (std::size_t at = kFirstGroupByte; at + kGroupSize <= groupsEnd; at += kGroupSize) {
         const std::uint8_t b = payload[at];
         if (b < kFirstLogicalZone || b >= kFirstLogicalZone + kLogicalZones) {
@@ -172,10 +186,18 @@ bool ApplyConfigResp(CAppServices& app, Payload payload) {
             continue;
         }
         const int z = b - kFirstLogicalZone;
+        named[z] = true;
         for (int comp = 0; comp < kComponentsPerZone; ++comp) {
             const std::uint8_t v = payload[at + 1 + comp];
             if (ComponentValid(v)) doc->SetZoneComponent(z, comp, v);
         }
+    }
+
+    // A reply too short for the nine groups leaves some logical zones as they were: the
+    // setup is then not the controller's, and the user is told which zones are missing.
+    if (payload.size() < kFixedPart) {
+        app.AddOutputLine(CutShortLine(named));
+        ok = false;
     }
 
     for (int j = 0; j < kBackgroundMusicZones; ++j) doc->SetBackgroundMusic(j, 0);
@@ -192,6 +214,7 @@ bool ApplyConfigResp(CAppServices& app, Payload payload) {
     }
 
     doc->UpdateAllViews();
+    app.NotifyAfterApplyConfig(ok);
     return ok;
 }
 

@@ -20,6 +20,10 @@ struct SimFaults {
     bool neverProgrammed = false;
     // Store a configuration other than the one sent: component 1 of logical zone 91 changes.
     bool alterOnStore = false;
+    // The configuration reply's first group names this byte instead of logical zone 91.
+    std::optional<std::uint8_t> badGroupByte;
+    // The configuration reply is cut to this many payload bytes (0: whole).
+    std::size_t configReplyLength = 0;
 
     // The next n reply frames carry a wrong CRC.
     int badCrcReplies = 0;

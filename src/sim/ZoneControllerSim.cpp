@@ -148,14 +148,18 @@ void CZoneControllerSim::HandleQuery(std::uint8_t functionCode) {
                                   : units.splitters.empty() ? ZC_NO_DEVICES
                                                             : ZC_NOT_PROGRAMMED;
             if (faults.queryStatus) status = *faults.queryStatus;
-            if (programmed) {
-                Reply(BuildConfigReply(
-                    status, static_cast<std::uint8_t>(m_stored.settings[kSettingAudioClass]),
-                    static_cast<std::uint8_t>(m_stored.settings[kSettingSplitters]), m_stored));
-            } else {
-                Reply(BuildConfigReply(status, m_settings.factoryClass, m_settings.factorySplitters,
-                                       CSetup{}));
-            }
+            SimPayload reply =
+                programmed
+                    ? BuildConfigReply(
+                          status, static_cast<std::uint8_t>(m_stored.settings[kSettingAudioClass]),
+                          static_cast<std::uint8_t>(m_stored.settings[kSettingSplitters]), m_stored)
+                    : BuildConfigReply(status, m_settings.factoryClass, m_settings.factorySplitters,
+                                       CSetup{});
+            constexpr std::size_t kFirstGroupByte = 7;
+            if (faults.badGroupByte) reply[kFirstGroupByte] = *faults.badGroupByte;
+            if (faults.configReplyLength != 0 && faults.configReplyLength < reply.size())
+                reply.resize(faults.configReplyLength);
+            Reply(reply);
             break;
         }
         default:

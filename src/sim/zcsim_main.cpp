@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/Version.h"
 #include "protocol/MessageCodes.h"
 #include "sim/PtyServer.h"
 #include "sim/SimUnits.h"
@@ -69,7 +70,7 @@ struct Options {
     std::string controllerFirmware;
     int factoryClass = 0xFF;
     int factorySplitters = 0;
-    std::string refuseCommand, refuseQuery, refuseInfo;
+    std::string refuseCommand, refuseQuery, refuseInfo, badGroup;
     double unplugAfter = 0;
     double comeBackAfter = 2;
     int splitGapMs = 100;
@@ -139,6 +140,16 @@ void AddOptions(CLI::App& app, Options& o) {
                      "Accept configurations but always answer the query with ZC_NOT_PROGRAMMED");
     faults->add_flag("--alter-store", f.alterOnStore,
                      "Store something else: component 1 of logical zone 91 changes on store");
+    faults
+        ->add_option("--bad-group", o.badGroup,
+                     "The configuration reply's first group names BYTE, not logical zone 91")
+        ->check(StatusValidator())
+        ->type_name("BYTE");
+    faults
+        ->add_option("--cut-config-reply", f.configReplyLength,
+                     "Cut the configuration reply to LENGTH payload bytes (52 to 60 lose groups)")
+        ->check(CLI::Range(std::size_t{5}, std::size_t{185}))
+        ->type_name("LENGTH");
     faults->add_option("--bad-crc", f.badCrcReplies, "The next N replies carry a wrong CRC")
         ->check(CLI::NonNegativeNumber);
     faults->add_flag("--garbage", f.garbage, "Send bytes outside any frame before every reply");
@@ -212,6 +223,7 @@ bool ToSettings(Options& o, std::string& error) {
     sim.factorySplitters = static_cast<std::uint8_t>(o.factorySplitters);
     f.commandStatus = StatusOption(o.refuseCommand);
     f.queryStatus = StatusOption(o.refuseQuery);
+    f.badGroupByte = StatusOption(o.badGroup);
     f.infoStatus = StatusOption(o.refuseInfo);
     f.unplugAfterTime = Seconds(o.unplugAfter);
     f.comeBackAfter =
@@ -229,6 +241,7 @@ int main(int argc, char** argv) {
         "Prints the terminal's path as the first line of standard output (and one more line "
         "each time it comes back after an unplug); point corvane --port or the desktop program "
         "at it. Ends on SIGINT or SIGTERM."};
+    app.set_version_flag("--version", std::string("corvane-zcsim ") + kVersionText);
     Options options;
     AddOptions(app, options);
     app.footer(

@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -49,6 +55,56 @@ class DeviceCommandsTest : public ::testing::Test {
         return RunProgram(CORVANE_CLI_PATH, args, {"XDG_STATE_HOME=" + Path("state")});
     }
 
+    // The dated log files of the runs so far, by name, each split into its lines (CR LF).
+    std::map<std::string, std::vector<std::string>> LogFiles() const {
+        std::map<std::string, std::vector<std::string>> files;
+        const fs::path folder = dir / "state" / "RK7 Corvane Programmer";
+        if (!fs::exists(folder)) return files;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            if (entry.path().extension() != ".txt") continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            std::vector<std::string>& lines = files[entry.path().filename().string()];
+            std::string all = text.str();
+            for (std::size_t at = 0; at < all.size();) {
+                const std::size_t end = all.find("\r\n", at);
+                if (end == std::string::npos) {
+                    lines.push_back(all.substr(at) + "<no CR LF>");
+                    break;
+                }
+                lines.push_back(all.substr(at, end - at));
+                at = end + 2;
+            }
+        }
+        return files;
+    }
+    // Every log line of every file, without its time stamp ("18Dec26 19:05:09-> : ").
+    std::vector<std::string> LogMessages() const {
+        std::vector<std::string> messages;
+        for (const auto& [name, lines] : LogFiles()) {
+            for (const std::string& line : lines) {
+                const auto stamp = line.find("-> : ");
+                messages.push_back(stamp == std::string::npos ? line : line.substr(stamp + 5));
+            }
+        }
+        return messages;
+    }
+    // Whether the log holds these messages in this order (others may come between).
+    ::testing::AssertionResult LogHas(const std::vector<std::string>& wanted) const {
+        const std::vector<std::string> messages = LogMessages();
+        std::size_t at = 0;
+        for (const std::string& message : messages) {
+            if (at < wanted.size() && message == wanted[at]) ++at;
+        }
+        if (at == wanted.size()) return ::testing::AssertionSuccess();
+        std::string all;
+        for (const std::string& message : messages) all += "  " + message + "\n";
+        return ::testing::AssertionFailure()
+               << "missing \"" << wanted[at] << "\" (in order) in the log:\n"
+               << all;
+    }
+
     CSetup Read(const std::string& name) {
         CSetup setup;
         std::string error;
@@ -91,7 +147,7 @@ TEST_F(DeviceCommandsTest, OutputThatCannotBeWrittenFails) {
             {"-c", std::string(CORVANE_CLI_PATH) + " " + command + " --simulator > /dev/full"},
             {"XDG_STATE_HOME=" + Path("state")});
         EXPECT_EQ(result.exitCode, 1) << command << ": " << result.err;
-        EXPECT_NE(result.err.find("corvane: standard output: write failed"), std::string::npos)
+        EXPECT_NE(result.err.find("error: standard output: write failed"), std::string::npos)
             << command << ": " << result.err;
     }
 }
@@ -149,6 +205,81 @@ TEST_F(DeviceCommandsTest, BuiltInSimulator) {
     EXPECT_FALSE(fs::exists(Path("b.cvc")));
 }
 
+std::string LogName(std::time_t when) {
+    std::tm local{};
+    localtime_r(&when, &local);
+    char name[32];
+    std::strftime(name, sizeof name, "%d%b%y_%H_%M.txt", &local);
+    return name;
+}
+
+// Two runs in one minute share the dated file, each with its header; each logs its command
+// line first, then what it did, every box with its kind, and its exit status last.
+TEST_F(DeviceCommandsTest, EveryRunLogsItsCommandLineBoxesAndExitStatus) {
+    const std::string cli = CORVANE_CLI_PATH;
+    ProgramResult first, second;
+    std::string name;
+    for (int attempt = 0; attempt < 3; ++attempt) {  // again if the minute turned meanwhile
+        fs::remove_all(dir / "state");
+        fs::create_directories(dir / "state");
+        const std::time_t before = std::time(nullptr);
+        first = Corvane({"firmware", "--simulator"});
+        second = Corvane({"status", "--port", "/nonexistent/ttyUSB9", "--wait", "0.3"});
+        name = LogName(before);
+        if (LogName(std::time(nullptr)) == name) break;
+    }
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    ASSERT_EQ(second.exitCode, 1);
+    ASSERT_EQ(second.err.rfind("error: ", 0), 0u);
+    const std::string reason = second.err.substr(7, second.err.find('\n') - 7);
+
+    const auto files = LogFiles();
+    ASSERT_EQ(files.size(), 1u);
+    ASSERT_EQ(files.begin()->first, name);
+    const std::vector<std::string>& lines = files.begin()->second;
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(),
+              "This keystroke log was opened as:/" + name + " by " + cli + " firmware --simulator");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                         "This keystroke log was opened as:/" + name + " by " + cli +
+                             " status --port /nonexistent/ttyUSB9 --wait 0.3"),
+              1);
+    EXPECT_TRUE(LogHas({
+        "Command line: " + cli + " firmware --simulator",
+        "Zone controller is connected.",
+        "OnSysteminfoFirmware",
+        "Zone Controller Firmware version: 02.07",
+        "Exit status: 0",
+        "Command line: " + cli + " status --port /nonexistent/ttyUSB9 --wait 0.3",
+        "error: " + reason,
+        "Exit status: 1",
+    }));
+    // Trace-location lines name the source file from the source tree, not the build machine.
+    const auto messages = LogMessages();
+    const auto location = std::find_if(messages.begin(), messages.end(), [](const auto& m) {
+        return m.rfind("src/cli/InfoRunners.cpp, line ", 0) == 0;
+    });
+    EXPECT_NE(location, messages.end());
+    for (const std::string& message : messages)
+        EXPECT_EQ(message.find(fs::path(__FILE__).parent_path().parent_path().string()),
+                  std::string::npos)
+            << message;
+}
+
+TEST_F(DeviceCommandsTest, UsageErrorsAreLoggedToo) {
+    const ProgramResult result = Corvane({"status", "--wait", "5s", "--simulator"});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.err.rfind("error: ", 0), 0u) << result.err;
+    EXPECT_TRUE(
+        LogHas({"Command line: " + std::string(CORVANE_CLI_PATH) + " status --wait 5s --simulator",
+                "Exit status: 2"}));
+    // --help and --version leave no log.
+    fs::remove_all(dir / "state");
+    EXPECT_EQ(Corvane({"--version"}).exitCode, 0);
+    EXPECT_EQ(Corvane({"status", "--help"}).exitCode, 0);
+    EXPECT_TRUE(LogFiles().empty());
+}
+
 TEST_F(DeviceCommandsTest, MonitorEndsCleanlyWhenInterrupted) {
     ChildProcess monitor;
     ASSERT_TRUE(monitor.Start(CORVANE_CLI_PATH, {"monitor", "--simulator"},
@@ -204,6 +335,154 @@ TEST_F(DeviceCommandsOverPty, SendThenGetRoundTripsEveryEscapeByte) {
     result = OnPort({"trace", "App Level 2", "off"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_NE(result.out.find("DBG_CODE_LVL2"), std::string::npos);
+    StopSim();
+}
+
+// Each fault of the controller: the exit status, both outputs and what the log keeps.
+TEST_F(DeviceCommandsOverPty, FaultsGiveExitStatusOutputAndLog) {
+    StartSim();
+    ASSERT_EQ(OnPort({"send", Path("a.cvc")}).exitCode, 0);  // the controller holds a setup
+    StopSim();
+    const std::string notWritten =
+        "the configuration was not applied in full; " + Path("b.cvc") + " was not written";
+    const std::string badGroup =
+        "Get Configuration Result: Error. Expected logical zone ID, received: 90";
+    const std::string cutShort =
+        "Get Configuration Result: Error. The reply was cut short: logical zones 98, 99 were "
+        "not received.";
+    const std::string refused =
+        "Detected an Audio Class of wiring mismatch. Unable to program the Zone Controller.";
+    const std::string doubt =
+        "Error. Detected a number of splitters mismatch with the Zone Controller "
+        "configuration.\nDisplay Zone Controller configuration anyway?";
+    const std::string traceSent =
+        "the trace request was sent; the new state (on) is recorded in " + Path("t.cvc");
+    struct Row {
+        const char* name;
+        std::vector<std::string> sim;
+        std::vector<std::string> args;
+        int exitCode;
+        std::string out;
+        std::string err;
+        std::vector<std::string> log;
+    };
+    const Row rows[] = {
+        {"refused command",
+         {"--refuse-command", "4"},
+         {"send", Path("a.cvc")},
+         1,
+         "",
+         "error: " + refused + "\n",
+         {"OnSendConfig", "error: " + refused, "Exit status: 1"}},
+        {"bad group byte",
+         {"--bad-group", "90"},
+         {"get", "-o", Path("b.cvc")},
+         1,
+         badGroup + "\n",
+         "error: " + notWritten + "\n",
+         {"OnGetConfig", badGroup, "error: " + notWritten, "Exit status: 1"}},
+        {"52-byte reply",
+         {"--cut-config-reply", "52"},
+         {"get", "-o", Path("b.cvc")},
+         1,
+         cutShort + "\n",
+         "error: " + notWritten + "\n",
+         {"OnGetConfig", cutShort, "error: " + notWritten, "Exit status: 1"}},
+        {"doubtful reply, nobody to ask",
+         {"--refuse-query", "5"},
+         {"get", "-o", Path("b.cvc")},
+         1,
+         "",
+         doubt + " [y/N] n (no terminal to ask)\nerror: the configuration was not applied; " +
+             Path("b.cvc") + " was not written\n",
+         // The box's line break is kept in the log, as the desktop program logs it.
+         {"error: question: Error. Detected a number of splitters mismatch with the Zone "
+          "Controller configuration.",
+          "Display Zone Controller configuration anyway? -> no", "Exit status: 1"}},
+        {"refused information",
+         {"--refuse-info", "2"},
+         {"status"},
+         1,
+         "Splitter Status Result(s): No splitters were detected.\n",
+         "error: the Zone Controller answered with status ZC_NO_DEVICES\n",
+         {"Splitter Status Result(s): No splitters were detected.",
+          "error: the Zone Controller answered with status ZC_NO_DEVICES", "Exit status: 1"}},
+        {"no reply",
+         {"--bad-crc", "50"},
+         {"firmware"},
+         1,
+         "",
+         "error: no reply from the Zone Controller within the wait\n",
+         {"OnSysteminfoFirmware", "error: no reply from the Zone Controller within the wait",
+          "Exit status: 1"}},
+        {"trace without reply",
+         {"--bad-crc", "50"},
+         {"trace", "USB", "on", "--file", Path("t.cvc")},
+         1,
+         "",
+         "error: no diagnostic message from the Zone Controller within the wait\ninfo: " +
+             traceSent + "\n",
+         {"Diagnostic msg DBG_CODE_USB is On.",
+          "error: no diagnostic message from the Zone Controller within the wait",
+          "info: " + traceSent, "Exit status: 1"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(dir / "state");
+        fs::create_directories(dir / "state");
+        fs::copy_file(Path("a.cvc"), Path("t.cvc"), fs::copy_options::overwrite_existing);
+        StartSim(row.sim);
+        std::vector<std::string> args = row.args;
+        args.insert(args.end(), {"--port", port, "--wait", "1"});
+        const ProgramResult result = Corvane(args);
+        StopSim();
+        EXPECT_EQ(result.exitCode, row.exitCode);
+        EXPECT_EQ(result.out, row.out);
+        EXPECT_EQ(result.err, row.err);
+        EXPECT_TRUE(LogHas(row.log));
+        EXPECT_FALSE(fs::exists(Path("b.cvc")));
+    }
+    EXPECT_EQ(Read("t.cvc").settings[kSettingTraceFlags], 0x40);  // USB, recorded
+}
+
+// Ctrl+C or SIGTERM while a command waits: the run ends as usual, its log written to the end,
+// with the status a shell expects.
+TEST_F(DeviceCommandsOverPty, InterruptedCommandKeepsItsLogAndSaysHow) {
+    StartSim({"--bad-crc", "100"});
+    const struct {
+        int signal;
+        int exitCode;
+        const char* name;
+    } rows[] = {{SIGINT, 130, "SIGINT"}, {SIGTERM, 143, "SIGTERM"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(dir / "state");
+        fs::create_directories(dir / "state");
+        ChildProcess trace;
+        ASSERT_TRUE(trace.Start(CORVANE_CLI_PATH,
+                                {"trace", "USB", row.signal == SIGINT ? "on" : "off", "--file",
+                                 Path("a.cvc"), "--port", port, "--wait", "60"},
+                                {"XDG_STATE_HOME=" + Path("state")}));
+        // The file changes once the request went out; the command then waits for the reply.
+        const std::uint8_t wanted = row.signal == SIGINT ? 0x40 : 0x00;
+        for (int i = 0; i < 100; ++i) {
+            CSetup setup;
+            std::string error;
+            if (ReadSetupFile(Path("a.cvc"), setup, error) &&
+                setup.settings[kSettingTraceFlags] == wanted && i > 0)
+                break;
+            ::usleep(100'000);
+        }
+        ::usleep(200'000);
+        ::kill(trace.Pid(), row.signal);
+        std::string out, err;
+        EXPECT_EQ(trace.Finish(10s, &out, &err), row.exitCode);
+        EXPECT_EQ(err, "error: interrupted by " + std::string(row.name) + "\n");
+        EXPECT_TRUE(LogHas(
+            {"Diagnostic msg DBG_CODE_USB is " + std::string(row.signal == SIGINT ? "On." : "Off."),
+             "error: interrupted by " + std::string(row.name),
+             "Exit status: " + std::to_string(row.exitCode)}));
+    }
     StopSim();
 }
 

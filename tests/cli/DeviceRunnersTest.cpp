@@ -11,6 +11,8 @@
 #include "cli/DeviceSession.h"
 #include "document/CvcconfigDoc.h"
 #include "document/SetupFile.h"
+#include "link/ControllerLink.h"
+#include "link/FrameObserver.h"
 #include "protocol/MessageCodes.h"
 #include "sim/SimulatedD2xx.h"
 #include "support/TempFolder.h"
@@ -349,6 +351,41 @@ TEST_F(DeviceRunnersTest, MonitorPrintsWhatArrives) {
     });
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_FALSE(run.out.empty()) << run.err;
+}
+
+// Pulls the controller's plug as soon as the link has sent a request.
+class UnplugOnSend : public IFrameObserver {
+  public:
+    explicit UnplugOnSend(CSimulatedD2xx& sim) : m_sim(sim) {}
+    void OnFrame(const FrameEvent& event) noexcept override {
+        if (event.direction == FrameEvent::kSent) m_sim.Unplug();
+    }
+
+  private:
+    CSimulatedD2xx& m_sim;
+};
+
+// Unplugged while the command waits for the reply: it says so at once instead of waiting
+// out --wait and reporting no reply.
+TEST_F(DeviceRunnersTest, UnplugWhileWaitingIsReportedAtOnce) {
+    settings.faults.comeBackAfter = std::chrono::milliseconds(-1);
+    settings.faults.badCrcReplies = 100;  // no reply can slip through before the unplug shows
+    auto device = std::make_unique<CSimulatedD2xx>(settings);
+    UnplugOnSend unplug(*device);
+    DeviceOptions options = SimulatorOptions();
+    options.waitSeconds = 600;  // a wait run out would hang the test, not pass it
+    const CapturedRun run = RunInSession(options, std::move(device), [&](CDeviceSession& s) {
+        s.Link().SetFrameObserver(&unplug);
+        const int exitCode = RunInfo(s, InfoQuery::kFirmware);
+        s.Link().SetFrameObserver(nullptr);
+        return exitCode;
+    });
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.out.empty()) << run.out;
+    EXPECT_NE(
+        run.err.find("error: the Zone Controller was disconnected while waiting for its reply"),
+        std::string::npos)
+        << run.err;
 }
 
 }  // namespace

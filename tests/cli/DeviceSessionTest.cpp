@@ -77,12 +77,27 @@ TEST(DeviceSession, DisconnectIsNoticedWhileWaitingForItems) {
 namespace corvane::cli {
 namespace {
 
-TEST(StdoutOutputList, ControlBytesFromTheControllerReachTheTerminalEscaped) {
-    std::ostringstream out;
-    CStdoutOutputList list(out);
-    list.AddOutputLine(std::string("Serial: AB\x1b[2J\x07") + '\x7f' + "\tok");
-    list.AddOutputLine("line one\nline two");
-    EXPECT_EQ(out.str(), "Serial: AB\\x1b[2J\\x07\\x7f\tok\nline one\nline two\n");
+// One output-list line is one standard-output line: nothing from the controller can start a
+// line of its own or drive the terminal, and Latin-1 letters read as the desktop shows them.
+TEST(StdoutOutputList, EachLineIsOneLineEscapedAndInUtf8) {
+    struct Row {
+        std::string line;
+        std::string printed;
+    };
+    const Row rows[] = {
+        {std::string("Serial: AB\x1b[2J\x07") + '\x7f' + "\tok",
+         "Serial: AB\\x1b[2J\\x07\\x7f\tok"},
+        {"line one\nline two", "line one\\x0aline two"},
+        {"\nDiagnostic msg DBG_CODE_USB is On.", "\\x0aDiagnostic msg DBG_CODE_USB is On."},
+        {"carriage\rreturn", "carriage\\x0dreturn"},
+        {"Caf\xe9 \xff", "Caf\xc3\xa9 \xc3\xbf"},
+    };
+    for (const Row& row : rows) {
+        std::ostringstream out;
+        CStdoutOutputList list(out);
+        list.AddOutputLine(row.line);
+        EXPECT_EQ(out.str(), row.printed + "\n");
+    }
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST_F(UsbPortTest, CheckFtStatusReportsOrStaysQuiet) {
     ASSERT_EQ(m_boxes.Count(), 1u);
     const auto box = m_boxes.Calls()[0];
     EXPECT_EQ(box.text, text);
-    EXPECT_EQ(box.type, MB_OK);
+    EXPECT_EQ(box.type, MB_OK | MB_ICONHAND);  // an OK button only, marked as an error
     EXPECT_EQ(test::Occurrences(test::LogText(), text), logged + 1);
 }
 
@@ -127,7 +127,7 @@ TEST_F(UsbPortTest, EachOperationMakesOneCallAndReportsOnlyWhereItShould) {
                 std::string("USB function ") + row.name + " failed: FT_IO_ERROR";
             ASSERT_EQ(m_boxes.Count(), 1u);
             EXPECT_EQ(m_boxes.Calls()[0].text, text);
-            EXPECT_EQ(m_boxes.Calls()[0].type, MB_OK);
+            EXPECT_EQ(m_boxes.Calls()[0].type, MB_OK | MB_ICONHAND);
             EXPECT_EQ(test::Occurrences(test::LogText(), text), logged + 1);
         } else {
             EXPECT_EQ(m_boxes.Count(), 0u);

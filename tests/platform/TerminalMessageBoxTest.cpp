@@ -5,7 +5,12 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <sstream>
+#include <streambuf>
 #include <thread>
 #include <vector>
 
@@ -111,6 +116,64 @@ TEST(TerminalMessageBoxTest, BoxesFromTwoThreadsKeepTheirLinesWhole) {
         ++count;
     }
     EXPECT_EQ(count, 2 * kBoxes);
+}
+
+// An input whose answer comes only when the test opens the gate, as a user who thinks.
+class GatedAnswer : public std::streambuf {
+  public:
+    void Open() {
+        std::lock_guard guard(m_mutex);
+        m_bOpen = true;
+        m_opened.notify_all();
+    }
+    bool Waiting() const { return m_bWaiting.load(); }
+
+  protected:
+    int_type underflow() override {
+        std::unique_lock lock(m_mutex);
+        m_bWaiting = true;
+        m_opened.wait(lock, [this] { return m_bOpen; });
+        if (m_bGiven) return traits_type::eof();
+        m_bGiven = true;
+        setg(m_answer, m_answer, m_answer + 2);
+        return traits_type::to_int_type(m_answer[0]);
+    }
+
+  private:
+    std::mutex m_mutex;
+    std::condition_variable m_opened;
+    bool m_bOpen = false;
+    bool m_bGiven = false;
+    std::atomic<bool> m_bWaiting{false};
+    char m_answer[2] = {'y', '\n'};
+};
+
+// While the user thinks about a question, texts from other threads (the link's) still show.
+TEST(TerminalMessageBoxTest, OtherTextsShowWhileAQuestionWaitsForItsAnswer) {
+    PseudoTerminal tty;
+    ASSERT_GE(tty.Slave(), 0);
+    GatedAnswer gate;
+    std::istream in(&gate);
+    std::ostringstream out;
+    CTerminalMessageBox box(out, in, tty.Slave());
+    std::atomic<int> answer{-1};
+    std::thread asker([&] { answer = box.MessageBox("Overwrite?", MB_YESNO | MB_ICONHAND); });
+    for (int i = 0; i < 500 && !gate.Waiting(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(gate.Waiting());
+    std::atomic<bool> shown{false};
+    std::thread other([&] {
+        box.MessageBox("line from the link", MB_OK | MB_ICONHAND);
+        shown = true;
+    });
+    for (int i = 0; i < 500 && !shown; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(shown) << "the text waited behind the question";
+    gate.Open();
+    asker.join();
+    other.join();
+    EXPECT_EQ(answer, IDYES);
+    EXPECT_EQ(out.str(), "Overwrite? [y/N] error: line from the link\n");
 }
 
 }  // namespace

@@ -310,12 +310,28 @@ TEST_F(ConfigQueryReplyTest, GroupsNameTheirOwnZoneInAnyOrder) {
     EXPECT_EQ(doc.GetZoneComponents(4)[0], ReplyComponent(8, 0));
 }
 
-TEST_F(ConfigQueryReplyTest, ShortRepliesApplyOnlyWholeGroups) {
+// A reply too short for the nine groups applies its whole groups but is not the controller's
+// whole setup: one line names the logical zones it left out, and there is no success box.
+TEST_F(ConfigQueryReplyTest, ShortRepliesApplyOnlyWholeGroupsAndNameTheMissingZones) {
     struct Row {
         std::size_t length;
         int wholeGroups;
+        const char* line;
     };
-    const Row rows[] = {{52, 7}, {54, 7}, {55, 8}, {60, 8}};
+    const Row rows[] = {
+        {52, 7,
+         "Get Configuration Result: Error. The reply was cut short: logical zones 98, 99 were "
+         "not received."},
+        {54, 7,
+         "Get Configuration Result: Error. The reply was cut short: logical zones 98, 99 were "
+         "not received."},
+        {55, 8,
+         "Get Configuration Result: Error. The reply was cut short: logical zone 99 was not "
+         "received."},
+        {60, 8,
+         "Get Configuration Result: Error. The reply was cut short: logical zone 99 was not "
+         "received."},
+    };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.length);
         doc.ReplaceSetup(before);
@@ -324,14 +340,24 @@ TEST_F(ConfigQueryReplyTest, ShortRepliesApplyOnlyWholeGroups) {
         Bytes reply = ConfigReply(0, 1, 4);
         reply.resize(row.length);
         Deliver(reply);
-        EXPECT_TRUE(Lines().empty());
-        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{kSuccess});
+        EXPECT_EQ(Lines(), std::vector<std::string>{row.line});
+        EXPECT_EQ(boxes.Count(), 0u);
         for (int z = 0; z < 9; ++z) {
             const std::uint8_t expected = z < row.wholeGroups ? ReplyComponent(z, 0) : 71;
             EXPECT_EQ(doc.GetZoneComponents(z)[0], expected) << "zone " << 91 + z;
         }
         EXPECT_EQ(doc.GetBackgroundMusic(4), 0);
     }
+    // Groups in another order: the missing zones are those no whole group named.
+    doc.ReplaceSetup(before);
+    output.Clear();
+    Bytes reply = ConfigReply(0, 1, 4);
+    reply[7] = 99;  // the first group names 99, so 91 is among the missing
+    reply.resize(52);
+    Deliver(reply);
+    EXPECT_EQ(Lines(), std::vector<std::string>{"Get Configuration Result: Error. The reply was "
+                                                "cut short: logical zones 91, 98 were not "
+                                                "received."});
 }
 
 TEST_F(ConfigQueryReplyTest, IgnoredBelow52BytesOrWithoutTheForm) {

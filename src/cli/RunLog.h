@@ -1,0 +1,20 @@
+#pragma once
+// The activity log of one corvane run: started as the desktop program starts its log (a dated
+// file in the state folder, a header naming the program and its command line), then the
+// command line, what the command logs, and the exit status last.
+
+#include <string>
+
+namespace corvane::cli {
+
+// The arguments as a shell would take them back: words with spaces or quotes are quoted,
+// control bytes escaped.
+std::string CommandLineText(int argc, const char* const* argv);
+
+// Starts the dated log and logs the command line; once per run.
+void StartRunLog(const std::string& commandLine);
+
+// The run's last line.
+void LogExitStatus(int status);
+
+}  // namespace corvane::cli
