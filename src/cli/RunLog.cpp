@@ -1,6 +1,7 @@
 #include "cli/RunLog.h"
 
 #include "log/LogFile.h"
+#include "platform/MessageBox.h"
 #include "platform/Paths.h"
 
 namespace corvane::cli {
@@ -50,9 +51,11 @@ std::string CommandLineText(int argc, const char* const* argv) {
     return text;
 }
 
-void StartRunLog(const std::string& commandLine) {
+void StartRunLog(const std::string& commandLine, IMessageBoxService& boxes) {
     std::string folderError;
     const std::string folder = StateFolder(&folderError);
+    if (!folderError.empty())
+        boxes.MessageBox(folderError + "; the activity log cannot be kept", MB_ICONEXCLAMATION);
     g_LogFile.StartLog(folder, commandLine);
     g_LogFile.LogMsg("Command line: %s", commandLine.c_str());
 }

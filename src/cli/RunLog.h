@@ -5,14 +5,19 @@
 
 #include <string>
 
+namespace corvane {
+class IMessageBoxService;
+}
+
 namespace corvane::cli {
 
 // The arguments as a shell would take them back: words with spaces or quotes are quoted,
 // control bytes escaped.
 std::string CommandLineText(int argc, const char* const* argv);
 
-// Starts the dated log and logs the command line; once per run.
-void StartRunLog(const std::string& commandLine);
+// Starts the dated log and logs the command line; once per run. A state folder that cannot be
+// used is told through boxes, as a warning: the command itself still runs.
+void StartRunLog(const std::string& commandLine, IMessageBoxService& boxes);
 
 // The run's last line.
 void LogExitStatus(int status);

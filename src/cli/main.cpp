@@ -11,7 +11,7 @@ namespace {
 
 using namespace corvane;
 
-int Run(int argc, char** argv) {
+int Run(int argc, char** argv, IMessageBoxService& boxes) {
     using namespace corvane::cli;
     CLI::App app{"corvane: setup files and the Zone Controller from the command line"};
     app.require_subcommand(1);
@@ -35,7 +35,7 @@ int Run(int argc, char** argv) {
     const auto startLog = [&] {
         if (logStarted) return;
         logStarted = true;
-        StartRunLog(commandLine);
+        StartRunLog(commandLine, boxes);
     };
     app.parse_complete_callback(startLog);
 
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     // A log that cannot be written says so on standard error, as the desktop program's box.
     corvane::CTerminalMessageBox logBoxes;
     g_LogFile.SetMessageBoxService(&logBoxes);
-    const int status = Run(argc, argv);
+    const int status = Run(argc, argv, logBoxes);
     g_LogFile.FlushPending();
     g_LogFile.SetMessageBoxService(nullptr);
     return status;

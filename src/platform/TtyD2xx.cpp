@@ -47,7 +47,11 @@ FT_STATUS ModifyTermios(int fd, Change change) {
 
 bool HungUp(int fd) {
     pollfd pfd{fd, POLLIN, 0};
-    return ::poll(&pfd, 1, 0) < 0 || (pfd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+    int ready = 0;
+    do {
+        ready = ::poll(&pfd, 1, 0);
+    } while (ready < 0 && errno == EINTR);  // a signal is no hang-up
+    return ready < 0 || (pfd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 FT_STATUS ModemBits(int fd, unsigned long request, int bits) {
@@ -204,9 +208,10 @@ FT_STATUS CTtyD2xx::FT_Write(FT_HANDLE handle, const void* buffer, std::uint32_t
                 const auto left =
                     std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
                 pollfd pfd{fd, POLLOUT, 0};
-                if (left.count() > 0 && ::poll(&pfd, 1, static_cast<int>(left.count())) > 0 &&
-                    (pfd.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0)
-                    continue;
+                const int ready =
+                    left.count() > 0 ? ::poll(&pfd, 1, static_cast<int>(left.count())) : 0;
+                if (ready < 0 && errno == EINTR) continue;  // interrupted: wait again
+                if (ready > 0 && (pfd.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0) continue;
             }
             status = FT_IO_ERROR;  // hung up, or no room within the time-out
             break;

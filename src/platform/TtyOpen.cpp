@@ -39,8 +39,14 @@ std::string NoPortProblem() {
 }
 
 std::string PermissionProblem(const std::string& path, const std::string& group) {
-    return "permission denied on " + path + ": add your user to the group " + group +
-           " (usually dialout) and log in again";
+    std::string text = "permission denied on " + path + ": ";
+    // Joining root is no advice to give; the package's udev rule opens the bridge to the user
+    // at the seat whoever owns the device.
+    if (!group.empty() && group != "root")
+        text += "add your user to the group " + group + " and log in again, or ";
+    return text +
+           "install the udev rule 60-corvane-ftdi.rules of the package and plug the bridge in "
+           "again";
 }
 
 std::string InUseProblem(const std::string& path) {

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/TtyD2xx.h"
+#include "platform/TtyOpen.h"
 #include "support/PtyPair.h"
 
 namespace corvane {
@@ -283,11 +284,20 @@ std::string GroupName(const std::string& path) {
     return entry ? entry->gr_name : std::to_string(st.st_gid);
 }
 
+TEST(PermissionProblemTest, NamesTheGroupToJoinUnlessItIsRootAndTheUdevRule) {
+    EXPECT_EQ(PermissionProblem("/dev/ttyUSB0", "dialout"),
+              "permission denied on /dev/ttyUSB0: add your user to the group dialout and log in "
+              "again, or install the udev rule 60-corvane-ftdi.rules of the package and plug the "
+              "bridge in again");
+    EXPECT_EQ(PermissionProblem("/dev/ttyUSB0", "root"),
+              "permission denied on /dev/ttyUSB0: install the udev rule 60-corvane-ftdi.rules of "
+              "the package and plug the bridge in again");
+}
+
 TEST_F(TtyD2xxTest, PermissionDeniedNamesTheGroupToJoin) {
     const std::string path = m_pty.SlavePath();
     ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
-    const std::string expected = "permission denied on " + path + ": add your user to the group " +
-                                 GroupName(path) + " (usually dialout) and log in again";
+    const std::string expected = PermissionProblem(path, GroupName(path));
     if (::geteuid() != 0) {
         ASSERT_EQ(::chmod(path.c_str(), 0000), 0);
         CTtyD2xx device(path);
