@@ -7,6 +7,7 @@
 #include "cli/DeviceRunners.h"
 #include "cli/DeviceSession.h"
 #include "cli/MonitorFrames.h"
+#include "cli/RunLog.h"
 #include "log/LogFile.h"
 #include "platform/Interrupts.h"
 
@@ -44,9 +45,7 @@ void RunOnSession(CliContext& context, const DeviceCommand& command, Run run) {
         session.MessageBox().SetAssumeYes(command.yes);
         context.exitCode = run(session);
     } catch (const CommandInterrupted& interrupted) {
-        const std::string text = "interrupted by " + interrupted.name;
-        std::cerr << "error: " << text << "\n" << std::flush;
-        g_LogFile.LogMsg("error: %s", text.c_str());
+        PrintError("interrupted by " + interrupted.name);
         context.exitCode = interrupted.exitStatus;
     }
 }
@@ -117,6 +116,9 @@ void RegisterDeviceCommands(CLI::App& app, CliContext& context) {
     };
     for (const auto& info : infos) {
         CLI::App* sub = AddCommand(app, info.name, info.description, *state);
+        sub->add_flag("--json", state->device.json,
+                      "Print the reply as one JSON document instead of lines (see "
+                      "docs/protocol.md)");
         const InfoQuery query = info.query;
         sub->callback([&context, state, query] {
             RunOnSession(context, *state, [&](CDeviceSession& s) { return RunInfo(s, query); });

@@ -62,7 +62,8 @@ void AddDeviceOptions(CLI::App& command, DeviceOptions& options) {
         ->check(CLI::Validator(CheckWaitSeconds, "SECONDS"));
 }
 
-CStdoutOutputList::CStdoutOutputList(std::ostream& out) : m_out(out) {}
+CStdoutOutputList::CStdoutOutputList(std::ostream& out, bool printing)
+    : m_out(out), m_bPrinting(printing) {}
 
 namespace {
 
@@ -89,7 +90,7 @@ std::string PrintableLine(const std::string& line) {
 }  // namespace
 
 void CStdoutOutputList::AddOutputLine(const std::string& line) {
-    {
+    if (m_bPrinting) {
         std::lock_guard guard(m_mutex);
         m_out << PrintableLine(line) << '\n' << std::flush;
     }
@@ -120,10 +121,11 @@ CDeviceSession::CDeviceSession(const DeviceOptions& options)
 
 CDeviceSession::CDeviceSession(const DeviceOptions& options, std::unique_ptr<ID2xx> device)
     : m_wait(ToMilliseconds(options.waitSeconds)),
+      m_bJson(options.json),
       m_nPeriodMs(options.periodMs != 0 ? options.periodMs : kPeriodMs),
       m_device(std::move(device)),
       m_pInterrupts(options.interrupts),
-      m_output(std::cout),
+      m_output(std::cout, !options.json),
       m_link(std::make_unique<CControllerLink>(*m_device, m_poster, m_loggedBoxes)) {}
 
 CDeviceSession::~CDeviceSession() {

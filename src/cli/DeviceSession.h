@@ -49,6 +49,8 @@ struct DeviceOptions {
     std::uint32_t periodMs = 0;
     // Ctrl+C and SIGTERM end the waits when given (the program gives its catcher).
     const CInterruptCatcher* interrupts = nullptr;
+    // --json: the command prints one JSON document; output lines only go to the log.
+    bool json = false;
 };
 
 // Thrown out of a session's waits when the user interrupted the command; the command's own
@@ -64,11 +66,13 @@ void AddDeviceOptions(CLI::App& command, DeviceOptions& options);
 // Output-list lines on standard output; each also goes to the activity log.
 class CStdoutOutputList : public IOutputList {
   public:
-    explicit CStdoutOutputList(std::ostream& out);
+    // printing false: lines go to the log only (a command that prints JSON instead).
+    explicit CStdoutOutputList(std::ostream& out, bool printing = true);
     void AddOutputLine(const std::string& line) override;
 
   private:
     std::ostream& m_out;
+    bool m_bPrinting;
     std::mutex m_mutex;
 };
 
@@ -107,6 +111,8 @@ class CDeviceSession {
     bool IsConnected() const;
     // The --wait value.
     std::chrono::milliseconds Wait() const { return m_wait; }
+    // --json was given.
+    bool Json() const { return m_bJson; }
 
     // For protocol commands: the link (as sender), the boxes (logged as they are shown; the
     // terminal's own to set --yes) and the lines.
@@ -139,6 +145,7 @@ class CDeviceSession {
     bool Take(unsigned& message, std::chrono::steady_clock::time_point deadline);
 
     std::chrono::milliseconds m_wait;
+    bool m_bJson;
     std::uint32_t m_nPeriodMs;
     std::unique_ptr<ID2xx> m_device;
     const CInterruptCatcher* m_pInterrupts;

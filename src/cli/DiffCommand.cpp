@@ -3,9 +3,11 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "cli/Commands.h"
+#include "cli/RunLog.h"
 #include "document/SetupDiff.h"
 #include "document/SetupFile.h"
 
@@ -16,16 +18,34 @@ namespace {
 struct DiffOptions {
     std::string left;
     std::string right;
+    bool json = false;
 };
 
+// {"same": false, "differences": [{"field": ..., "a": ..., "b": ...}, ...]}
+std::string DiffJson(const std::vector<SetupDifference>& differences) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const SetupDifference& difference : differences) {
+        list.push_back(
+            {{"field", difference.field}, {"a", difference.left}, {"b", difference.right}});
+    }
+    nlohmann::ordered_json document = {{"same", differences.empty()}, {"differences", list}};
+    return document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+// As diff(1): 0 the same, 1 different, 2 trouble (a file that cannot be read).
 int Diff(const DiffOptions& options) {
     CSetup left, right;
     std::string error;
     if (!ReadSetupFile(options.left, left, error) || !ReadSetupFile(options.right, right, error)) {
-        std::cerr << "corvane: " << error << "\n";
-        return 1;
+        PrintError(error);
+        return 2;
     }
     const std::vector<SetupDifference> differences = DiffSetups(left, right);
+    const int status = differences.empty() ? 0 : 1;
+    if (options.json) {
+        std::cout << DiffJson(differences);
+        return status;
+    }
     if (differences.empty()) {
         std::cout << "No differences.\n";
         return 0;
@@ -35,7 +55,7 @@ int Diff(const DiffOptions& options) {
     }
     std::cout << differences.size()
               << (differences.size() == 1 ? " difference.\n" : " differences.\n");
-    return 1;
+    return status;
 }
 
 }  // namespace
@@ -47,9 +67,13 @@ void RegisterDiffCommand(CLI::App& app, CliContext& context) {
     diff->add_option("A", options->left, "First setup file (.cvc)")->required();
     diff->add_option("B", options->right, "Second setup file (.cvc)")->required();
     diff->footer(
-        "Each line reads FIELD: VALUE-IN-A -> VALUE-IN-B. Exit status 0 when the setups are "
-        "the same, 1 when they differ or a file cannot be read (its name is given), 2 for "
-        "usage errors.");
+        "Each line reads FIELD: VALUE-IN-A -> VALUE-IN-B. Exit status, as diff(1) has it: 0 when "
+        "the setups are the same, 1 when they differ, 2 when a file cannot be read (its name "
+        "is given) and for usage errors.");
+    diff->add_flag(
+        "--json", options->json,
+        "Print one JSON document instead: {\"same\": BOOL, \"differences\": [{\"field\", "
+        "\"a\", \"b\"}, ...]}");
     diff->callback([&context, options] { context.exitCode = Diff(*options); });
 }
 

@@ -8,6 +8,7 @@
 
 #include "cli/Commands.h"
 #include "cli/OutputFile.h"
+#include "cli/RunLog.h"
 #include "cli/SetupText.h"
 #include "document/FileIo.h"
 #include "document/SetupFile.h"
@@ -17,17 +18,8 @@ namespace corvane::cli {
 
 namespace {
 
-// One line on standard error, whatever the text holds.
 int Fail(CliContext& context, const std::string& message) {
-    std::string line;
-    for (char c : message) {
-        if (c == '\n' || c == '\r') {
-            line += c == '\n' ? "\\n" : "\\r";
-        } else {
-            line.push_back(c);
-        }
-    }
-    std::cerr << "corvane: " << line << "\n";
+    PrintError(message);
     context.exitCode = 1;
     return 1;
 }
@@ -42,6 +34,7 @@ struct FileOptions {
     std::string input;
     std::string output;
     bool force = false;
+    bool json = false;  // show --json
 };
 
 // Before anything is read: an output the command may not write ends it with one line.
@@ -54,12 +47,15 @@ bool CheckOutput(CliContext& context, const FileOptions& options) {
 
 void Show(CliContext& context, const FileOptions& options) {
     CSetup setup;
+    SetupFileLayout layout;
     std::string error;
-    if (!ReadSetupFile(options.input, setup, error)) {
+    if (!ReadSetupFile(options.input, setup, error, &layout)) {
         Fail(context, error);
         return;
     }
-    if (!WriteStdout(SetupToText(setup))) Fail(context, "standard output: write failed");
+    // For a script, show's values are the export form's: every field, names whole.
+    const std::string text = options.json ? SetupToJson(setup, layout) : SetupToText(setup);
+    if (!WriteStdout(text)) Fail(context, "standard output: write failed");
 }
 
 void Export(CliContext& context, const FileOptions& options) {
@@ -109,6 +105,8 @@ void RegisterFileCommands(CLI::App& app, CliContext& context) {
             "count, the nine logical zones, background music and the traces that are on; a name "
             "longer than 64 characters is cut there and says so (export keeps it whole)");
         show->add_option("FILE", options->input, "Setup file (.cvc) to show")->required();
+        show->add_flag("--json", options->json,
+                       "Print the setup as one JSON document instead, as export writes it");
         show->callback([&context, options] { Show(context, *options); });
     }
     {

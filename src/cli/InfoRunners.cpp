@@ -1,11 +1,13 @@
 // corvane firmware, status, serials, trace and monitor.
 #include <algorithm>
 #include <cctype>
+#include <iostream>
 #include <string_view>
 
 #include "cli/CommandServices.h"
 #include "cli/DeviceRunners.h"
 #include "cli/DeviceSession.h"
+#include "cli/InfoJson.h"
 #include "document/CvcconfigDoc.h"
 #include "document/SetupFile.h"
 #include "document/TraceNames.h"
@@ -59,6 +61,7 @@ int RunInfo(CDeviceSession& session, InfoQuery query) {
         services.ReportNoReply("no reply from the Zone Controller within the wait");
         return 1;
     }
+    if (session.Json()) std::cout << InfoReplyJson(query, reply) << std::flush;
     const int status = ReplyStatus(reply);
     if (status == ZC_OK) return 0;
     services.Error("the Zone Controller answered with status " +

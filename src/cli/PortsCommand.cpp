@@ -4,6 +4,8 @@
 
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
 
 #include "cli/Commands.h"
 #include "cli/SetupText.h"
@@ -17,15 +19,39 @@ std::string OrNone(const std::string& text) {
     return text.empty() ? "(none)" : PrintableName(text);
 }
 
+nlohmann::ordered_json OrNull(const std::string& text) {
+    return text.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(text);
+}
+
+// {"ports": [{"path", "automatic", "description", "serial", "byId", "ready", "problem"}]}
+std::string PortsJson(const std::vector<PortListEntry>& entries) {
+    nlohmann::ordered_json ports = nlohmann::ordered_json::array();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const PortListEntry& entry = entries[i];
+        ports.push_back({{"path", entry.info.devnode},
+                         {"automatic", i == 0},
+                         {"description", OrNull(entry.info.description)},
+                         {"serial", OrNull(entry.info.serial)},
+                         {"byId", OrNull(entry.info.byIdLink)},
+                         {"ready", entry.problem.empty()},
+                         {"problem", OrNull(entry.problem)}});
+    }
+    const nlohmann::ordered_json document = {{"ports", ports}};
+    // Strings from USB descriptors need not be UTF-8: a bad byte becomes U+FFFD.
+    return document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
 }  // namespace
 
 int RunPorts(std::ostream& out, std::ostream& err, const PortDiscovery& discover,
-             const PortProbe& probe) {
+             const PortProbe& probe, bool json) {
     const std::vector<PortListEntry> entries = ListSerialPorts(discover, probe);
+    if (json) out << PortsJson(entries);
     if (entries.empty()) {
         err << "error: " << NoPortProblem() << "\n";
         return 1;
     }
+    if (json) return 0;
     bool first = true;
     for (const PortListEntry& entry : entries) {
         out << entry.info.devnode << (first ? "  (Automatic)" : "") << "\n";
@@ -49,8 +75,11 @@ void RegisterPortsCommand(CLI::App& app, CliContext& context) {
         "the By-id name to --port to keep the same bridge whichever USB socket it is in. Each "
         "port is opened for a moment to see whether it can be. Exit status 0 when a port is "
         "present, 1 when none is.");
-    ports->callback([&context] {
-        context.exitCode = RunPorts(std::cout, std::cerr, &FindFtdiSerialPorts, &ProbeSerialPort);
+    auto json = std::make_shared<bool>(false);
+    ports->add_flag("--json", *json, "Print one JSON document instead (see docs/protocol.md)");
+    ports->callback([&context, json] {
+        context.exitCode =
+            RunPorts(std::cout, std::cerr, &FindFtdiSerialPorts, &ProbeSerialPort, *json);
     });
 }
 

@@ -10,7 +10,8 @@ namespace corvane::cli {
 // Prints every FTDI serial port with its description, serial number, by-id name and whether
 // it can be opened (the reason when not). 0 when at least one port is present, else 1 with
 // the reason on err.
+// With json, one JSON document instead (see docs/protocol.md), an empty list included.
 int RunPorts(std::ostream& out, std::ostream& err, const PortDiscovery& discover,
-             const PortProbe& probe);
+             const PortProbe& probe, bool json = false);
 
 }  // namespace corvane::cli

@@ -9,6 +9,7 @@
 
 #include "cli/Commands.h"
 #include "cli/DeviceSession.h"
+#include "cli/RunLog.h"
 #include "link/FrameCodec.h"
 
 namespace corvane::cli {
@@ -80,13 +81,13 @@ int RunRaw(const RawArguments& args) {
     for (const std::string& text : args.hex) {
         Bytes payload;
         if (const std::string error = ParseHex(text, payload); !error.empty()) {
-            std::cerr << "error: " << error << '\n';
+            PrintError(error);
             return 2;
         }
         if (payload.size() < CFrameCodec::kMinPayload ||
             payload.size() > CFrameCodec::kMaxPayload) {
-            std::cerr << "error: a payload has 3 to 185 bytes; \"" << text << "\" has "
-                      << payload.size() << '\n';
+            PrintError("a payload has 3 to 185 bytes; \"" + text + "\" has " +
+                       std::to_string(payload.size()));
             return 2;
         }
         payloads.push_back(std::move(payload));
@@ -95,13 +96,13 @@ int RunRaw(const RawArguments& args) {
     CDeviceSession session(args.device);
     std::string reason;
     if (!session.WaitConnected(reason)) {
-        std::cerr << "error: the Zone Controller was not found: " << reason << '\n';
+        PrintError("the Zone Controller was not found: " + reason);
         return 1;
     }
     for (const Bytes& payload : payloads) {
         if (session.Send(payload.data(), payload.size()) == 0) {
-            std::cerr << "error: the payload " << ToHex(payload.data(), payload.size())
-                      << " could not be sent\n";
+            PrintError("the payload " + ToHex(payload.data(), payload.size()) +
+                       " could not be sent");
             return 1;
         }
         while (InboundItem item = session.NextItem(session.Wait())) {

@@ -9,6 +9,7 @@
 
 #include "cli/Commands.h"
 #include "cli/OutputFile.h"
+#include "cli/RunLog.h"
 #include "document/SetupFile.h"
 #include "document/SetupSheet.h"
 
@@ -42,11 +43,11 @@ int Report(const ReportOptions& options) {
     CSetup setup;
     std::string error;
     if (!MayWriteOutput(options.input, options.output, options.force, error)) {
-        std::cerr << "corvane: " << error << "\n";
+        PrintError(error);
         return 1;
     }
     if (!ReadSetupFile(options.input, setup, error)) {
-        std::cerr << "corvane: " << error << "\n";
+        PrintError(error);
         return 1;
     }
     SetupSheetInfo info;
@@ -61,17 +62,16 @@ int Report(const ReportOptions& options) {
     static char* argv[] = {name, nullptr};
     // Qt's own notices (no runtime folder and the like) are no business of this command.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-        if (type == QtCriticalMsg || type == QtFatalMsg)
-            std::cerr << "corvane: " << text.toStdString() << "\n";
+        if (type == QtCriticalMsg || type == QtFatalMsg) PrintError(text.toStdString());
     });
     QGuiApplication app(argc, argv);
     if (!WriteSetupSheet(setup, info, options.output, error)) {
-        std::cerr << "corvane: " << error << "\n";
+        PrintError(error);
         return 1;
     }
     return 0;
 #else
-    std::cerr << "corvane: this build has no setup sheet (built without Qt)\n";
+    PrintError("this build has no setup sheet (built without Qt)");
     return 1;
 #endif
 }

@@ -1,5 +1,7 @@
 #include "cli/RunLog.h"
 
+#include <iostream>
+
 #include "log/LogFile.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
@@ -58,6 +60,19 @@ void StartRunLog(const std::string& commandLine, IMessageBoxService& boxes) {
         boxes.MessageBox(folderError + "; the activity log cannot be kept", MB_ICONEXCLAMATION);
     g_LogFile.StartLog(folder, commandLine);
     g_LogFile.LogMsg("Command line: %s", commandLine.c_str());
+}
+
+void PrintError(const std::string& text) {
+    std::string line;
+    for (const char c : text) {
+        if (c == '\n' || c == '\r') {
+            line += c == '\n' ? "\\n" : "\\r";
+        } else {
+            line.push_back(c);
+        }
+    }
+    std::cerr << "error: " << line << "\n" << std::flush;
+    g_LogFile.LogMsg("error: %s", text.c_str());
 }
 
 void LogExitStatus(int status) {

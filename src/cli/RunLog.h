@@ -19,6 +19,9 @@ std::string CommandLineText(int argc, const char* const* argv);
 // used is told through boxes, as a warning: the command itself still runs.
 void StartRunLog(const std::string& commandLine, IMessageBoxService& boxes);
 
+// "error: TEXT" as one line on standard error (line breaks written as \n, \r), and in the log.
+void PrintError(const std::string& text);
+
 // The run's last line.
 void LogExitStatus(int status);
 

@@ -47,8 +47,7 @@ int Run(int argc, char** argv, IMessageBoxService& boxes) {
         status = context.exitCode;
         std::cout.flush();
         if (status == 0 && !std::cout) {
-            std::cerr << "error: standard output: write failed\n";
-            g_LogFile.LogMsg("%s", "error: standard output: write failed");
+            PrintError("standard output: write failed");
             status = 1;
         }
     } catch (const CLI::ParseError& e) {
@@ -60,9 +59,8 @@ int Run(int argc, char** argv, IMessageBoxService& boxes) {
     } catch (const std::exception& e) {
         // A command that fails in a way it did not foresee (out of memory, a file system
         // error) still ends with a reason and status 1 instead of an abort.
-        std::cerr << "error: " << e.what() << "\n";
         startLog();
-        g_LogFile.LogMsg("error: %s", e.what());
+        PrintError(e.what());
         status = 1;
     }
     LogExitStatus(status);

@@ -32,21 +32,6 @@ std::string Format(const char* format, ...) {
     return n < 0 ? std::string() : std::string(buffer, std::min<std::size_t>(n, sizeof buffer - 1));
 }
 
-const char* AlarmText(unsigned code) {
-    static constexpr const char* kTexts[4] = {"NORMAL", "TROUBLE", "ACTIVE", kNoText};
-    return kTexts[code & 3];
-}
-
-const char* Rs485Text(unsigned code) {
-    static constexpr const char* kTexts[4] = {"NORMAL", kNoText, kNoText, "TROUBLE"};
-    return kTexts[code & 3];
-}
-
-const char* LineText(unsigned code) {
-    static constexpr const char* kTexts[4] = {"NORMAL", "MINOR SHORT", "OPEN", "MAJOR SHORT"};
-    return kTexts[code & 3];
-}
-
 unsigned Bits(std::uint8_t byte, int shift) {
     return (byte >> shift) & 3u;
 }
@@ -56,6 +41,31 @@ bool HasStatus(Payload payload) {
 }
 
 }  // namespace
+
+const char* AlarmContactText(unsigned code) {
+    static constexpr const char* kTexts[4] = {"NORMAL", "TROUBLE", "ACTIVE", kNoText};
+    return kTexts[code & 3];
+}
+
+const char* Rs485PortText(unsigned code) {
+    static constexpr const char* kTexts[4] = {"NORMAL", kNoText, kNoText, "TROUBLE"};
+    return kTexts[code & 3];
+}
+
+const char* LineStateText(unsigned code) {
+    static constexpr const char* kTexts[4] = {"NORMAL", "MINOR SHORT", "OPEN", "MAJOR SHORT"};
+    return kTexts[code & 3];
+}
+
+std::string SerialNumberText(const std::uint8_t* rec) {
+    const auto first = static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(rec[0]) | static_cast<std::uint32_t>(rec[1]) << 8 |
+        static_cast<std::uint32_t>(rec[2]) << 16 | static_cast<std::uint32_t>(rec[3]) << 24);
+    const unsigned last = rec[6] | static_cast<unsigned>(rec[7]) << 8;
+    if (first == 0 || last == 0) return {};
+    return Format("%" PRId32 "-%c%c-%u", first, static_cast<char>(rec[4]),
+                  static_cast<char>(rec[5]), last);
+}
 
 void ProcessVersionResp(CAppServices& app, Payload payload) {
     if (!HasStatus(payload) || payload[kStatusByte] != ZC_OK || !app.HasOutputList()) return;
@@ -96,15 +106,16 @@ void ProcessDevStatesResp(CAppServices& app, Payload payload) {
         app.AddOutputLine(Format("Splitter Unit %0d Status Information is as follows", unit));
         if (held < 3) continue;
         app.AddOutputLine(Format("- Alarm Contact In: %s, Alarm Contact Out: %s",
-                                 AlarmText(Bits(rec[1], 0)), AlarmText(Bits(rec[1], 2))));
+                                 AlarmContactText(Bits(rec[1], 0)),
+                                 AlarmContactText(Bits(rec[1], 2))));
         app.AddOutputLine(Format("- RS485 In Port: %s, RS485 Out Port: %s",
-                                 Rs485Text(Bits(rec[1], 4)), Rs485Text(Bits(rec[1], 6))));
+                                 Rs485PortText(Bits(rec[1], 4)), Rs485PortText(Bits(rec[1], 6))));
         if (held < kStatusRecord) continue;
         app.AddOutputLine(Format("- Zone 1: %s, Zone 2: %s, Zone 3: %s, Zone 4: %s",
-                                 LineText(Bits(rec[2], 0)), LineText(Bits(rec[2], 2)),
-                                 LineText(Bits(rec[2], 4)), LineText(Bits(rec[2], 6))));
-        app.AddOutputLine(Format("- Expansion In: %s, Expansion Out: %s", LineText(Bits(rec[3], 0)),
-                                 LineText(Bits(rec[3], 2))));
+                                 LineStateText(Bits(rec[2], 0)), LineStateText(Bits(rec[2], 2)),
+                                 LineStateText(Bits(rec[2], 4)), LineStateText(Bits(rec[2], 6))));
+        app.AddOutputLine(Format("- Expansion In: %s, Expansion Out: %s",
+                                 LineStateText(Bits(rec[3], 0)), LineStateText(Bits(rec[3], 2))));
         app.AddOutputLine("");
     }
 }
@@ -125,17 +136,9 @@ void ProcessSerialNumResp(CAppServices& app, Payload payload) {
             app.AddOutputLine(Format("Splitter Unit %d Serial Number: Invalid", unit));
             break;
         }
-        const std::uint8_t* rec = payload.data() + at;
-        const auto first = static_cast<std::int32_t>(
-            static_cast<std::uint32_t>(rec[0]) | static_cast<std::uint32_t>(rec[1]) << 8 |
-            static_cast<std::uint32_t>(rec[2]) << 16 | static_cast<std::uint32_t>(rec[3]) << 24);
-        const unsigned last = rec[6] | static_cast<unsigned>(rec[7]) << 8;
-        if (first == 0 || last == 0) {
-            app.AddOutputLine(Format("Splitter Unit %d Serial Number: Invalid", unit));
-            continue;
-        }
-        app.AddOutputLine(Format("Splitter Unit %d Serial Number: %" PRId32 "-%c%c-%u", unit, first,
-                                 static_cast<char>(rec[4]), static_cast<char>(rec[5]), last));
+        const std::string serial = SerialNumberText(payload.data() + at);
+        app.AddOutputLine(Format("Splitter Unit %d Serial Number: %s", unit,
+                                 serial.empty() ? "Invalid" : serial.c_str()));
     }
 }
 

@@ -280,6 +280,25 @@ TEST_F(DeviceCommandsTest, UsageErrorsAreLoggedToo) {
     EXPECT_TRUE(LogFiles().empty());
 }
 
+std::string GoldenJson(const std::string& name) {
+    std::ifstream in(std::string(CORVANE_TEST_DATA) + "/json/" + name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// --json: one document on standard output, the lines only in the log.
+TEST_F(DeviceCommandsTest, JsonOfTheInformationCommandsMatchesTheGoldenExamples) {
+    for (const std::string command : {"firmware", "status", "serials"}) {
+        SCOPED_TRACE(command);
+        const ProgramResult result = Corvane({command, "--simulator", "--json"});
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.out, GoldenJson(command + "-simulator.json"));
+        EXPECT_EQ(result.err, "");
+    }
+    EXPECT_TRUE(LogHas({"Zone Controller Firmware version: 02.07"}));
+}
+
 TEST_F(DeviceCommandsTest, MonitorEndsCleanlyWhenInterrupted) {
     ChildProcess monitor;
     ASSERT_TRUE(monitor.Start(CORVANE_CLI_PATH, {"monitor", "--simulator"},
@@ -526,6 +545,15 @@ TEST_F(DeviceCommandsOverPty, RefusedInformationQueries) {
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(result.out.empty());
     StopSim();
+}
+
+TEST_F(DeviceCommandsOverPty, JsonOfARefusalCarriesItsStatus) {
+    StartSim({"--refuse-info", "2"});
+    const ProgramResult result = OnPort({"status", "--json"});
+    StopSim();
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "{\n  \"status\": \"ZC_NO_DEVICES\",\n  \"splitters\": []\n}\n");
+    EXPECT_EQ(result.err, "error: the Zone Controller answered with status ZC_NO_DEVICES\n");
 }
 
 TEST_F(DeviceCommandsOverPty, UnansweredRequestTimesOut) {

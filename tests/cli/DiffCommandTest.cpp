@@ -45,6 +45,35 @@ TEST_F(DiffCommandTest, DifferingFilesPrintEachFieldAndExitOne) {
               "7 differences.\n");
 }
 
+TEST_F(DiffCommandTest, JsonCarriesEveryDifference) {
+    ProgramResult result =
+        RunProgram(CORVANE_CLI_PATH, {"diff", "--json", kNewSetup, kWorkedExample});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(
+        result.out,
+        "{\n"
+        "  \"same\": false,\n"
+        "  \"differences\": [\n"
+        "    {\n      \"field\": \"background music zone 1\",\n      \"a\": \"off\",\n"
+        "      \"b\": \"on\"\n    },\n"
+        "    {\n      \"field\": \"background music zone 3\",\n      \"a\": \"off\",\n"
+        "      \"b\": \"on\"\n    },\n"
+        "    {\n      \"field\": \"zone 91 name\",\n      \"a\": \"\\\"\\\"\",\n"
+        "      \"b\": \"\\\"Lobby\\\"\"\n    },\n"
+        "    {\n      \"field\": \"audio class\",\n      \"a\": \"Class A\",\n"
+        "      \"b\": \"Class B\"\n    },\n"
+        "    {\n      \"field\": \"splitters\",\n      \"a\": \"0\",\n      \"b\": \"2\"\n    },\n"
+        "    {\n      \"field\": \"zone 91 component 1\",\n      \"a\": \"0\",\n"
+        "      \"b\": \"1\"\n    },\n"
+        "    {\n      \"field\": \"zone 91 component 2\",\n      \"a\": \"0\",\n"
+        "      \"b\": \"2\"\n    }\n"
+        "  ]\n"
+        "}\n");
+    result = RunProgram(CORVANE_CLI_PATH, {"diff", kWorkedExample, kWorkedExample, "--json"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, "{\n  \"same\": true,\n  \"differences\": []\n}\n");
+}
+
 TEST_F(DiffCommandTest, SameSetupWrittenWithAnotherLayoutIsEqual) {
     // Bytes after the last component array are no part of the setup.
     CSetup setup;
@@ -64,7 +93,8 @@ TEST_F(DiffCommandTest, UnreadableFileIsNamed) {
     for (const std::string& bad : {missing, broken}) {
         SCOPED_TRACE(bad);
         for (const ProgramResult& result : {Diff(bad, kWorkedExample), Diff(kWorkedExample, bad)}) {
-            EXPECT_EQ(result.exitCode, 1);
+            EXPECT_EQ(result.exitCode, 2);  // trouble, as diff(1) says it
+            EXPECT_EQ(result.err.rfind("error: ", 0), 0u) << result.err;
             EXPECT_EQ(result.out, "");
             EXPECT_NE(result.err.find(bad), std::string::npos) << result.err;
         }

@@ -105,6 +105,11 @@ TEST_F(FileCommandsTest, ExportWritesJsonToStandardOutputOrAFile) {
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, expected);
 
+    // show --json gives a script the same document.
+    result = Run({"show", "--json", Golden("worked-example.cvc")});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, expected);
+
     result = Run({"export", Golden("worked-example.cvc"), "-o", Path("out.json")});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, "");
@@ -148,27 +153,27 @@ TEST_F(FileCommandsTest, BadInputExitsOneWithOneLineAndNoOutputFile) {
     };
     const std::vector<Row> rows = {
         {{"show", dir + "missing.cvc"},
-         "corvane: " + dir + "missing.cvc: cannot open the file: No such file or directory\n"},
+         "error: " + dir + "missing.cvc: cannot open the file: No such file or directory\n"},
         {{"export", dir + "short.cvc", "-o", dir + "out.json"},
-         "corvane: " + dir +
+         "error: " + dir +
              "short.cvc: the file ends inside the zone names block (name 1 of 24: 5 characters "
              "claimed, 3 bytes left)\n"},
         {{"export", dir + "missing.cvc"},
-         "corvane: " + dir + "missing.cvc: cannot open the file: No such file or directory\n"},
+         "error: " + dir + "missing.cvc: cannot open the file: No such file or directory\n"},
         {{"import", dir + "broken.json", "-o", dir + "out.cvc"},
-         "corvane: " + dir +
+         "error: " + dir +
              "broken.json: not valid JSON: line 1, column 16: syntax error while parsing value - "
              "unexpected end of input; expected '[', '{', or a literal\n"},
         {{"import", dir + "zone.json", "-o", dir + "out.cvc"},
-         "corvane: " + dir + "zone.json: logicalZones[2].components[0]: 300 is outside 0 to 255\n"},
+         "error: " + dir + "zone.json: logicalZones[2].components[0]: 300 is outside 0 to 255\n"},
         {{"import", dir + "missing.json", "-o", dir + "out.cvc"},
-         "corvane: " + dir + "missing.json: cannot open the file: No such file or directory\n"},
+         "error: " + dir + "missing.json: cannot open the file: No such file or directory\n"},
         {{"import", Golden("worked-example.cvc"), "-o", dir + "out.cvc"},
-         "corvane: " + Golden("worked-example.cvc") +
+         "error: " + Golden("worked-example.cvc") +
              ": not valid JSON: line 1, column 1: syntax error while parsing value - invalid "
              "literal; last read: 'D'\n"},
         {{"export", Golden("worked-example.cvc"), "-o", dir + "no/such/out.json"},
-         "corvane: " + dir +
+         "error: " + dir +
              "no/such/out.json: cannot save the file (creating a temporary file): No such file or "
              "directory\n"},
     };
@@ -188,7 +193,7 @@ TEST_F(FileCommandsTest, AFailedImportKeepsTheOldOutputFile) {
     const Result result = Run({"import", Path("bad.json"), "-o", Path("out.cvc"), "--force"});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err,
-              "corvane: " + Path("bad.json").string() + ": (top level): must be an object\n");
+              "error: " + Path("bad.json").string() + ": (top level): must be an object\n");
     EXPECT_EQ(ReadTextFile(Path("out.cvc")), "old contents");
     EXPECT_EQ(Entries(), (std::vector<std::string>{"bad.json", "out.cvc"}));
 }
@@ -213,7 +218,7 @@ TEST_F(FileCommandsTest, AnExistingOutputNeedsForceAndTheInputIsNeverTheOutput) 
         WriteText(w.output, "old");
         Result result = Run({w.command, w.input, "-o", w.output});
         EXPECT_EQ(result.exitCode, 1);
-        EXPECT_EQ(result.err, "corvane: " + w.output + " exists; use --force to overwrite it\n");
+        EXPECT_EQ(result.err, "error: " + w.output + " exists; use --force to overwrite it\n");
         EXPECT_EQ(ReadTextFile(w.output), "old");
 
         result = Run({w.command, w.input, "-o", w.output, "--force"});
@@ -227,7 +232,7 @@ TEST_F(FileCommandsTest, AnExistingOutputNeedsForceAndTheInputIsNeverTheOutput) 
             result = Run({w.command, w.input, "-o", output, "--force"});
             EXPECT_EQ(result.exitCode, 1) << output;
             EXPECT_EQ(result.err,
-                      "corvane: " + output + " is the input file itself; write to another file\n");
+                      "error: " + output + " is the input file itself; write to another file\n");
         }
         EXPECT_EQ(ReadBytes(Path("in.cvc")), setup);
         EXPECT_EQ(ReadTextFile(Path("in.json")), json);

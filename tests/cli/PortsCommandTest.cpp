@@ -91,6 +91,56 @@ TEST(PortsCommandTest, NoPortIsAnErrorWithTheBackendsText) {
     EXPECT_EQ(probes, 0);
 }
 
+TEST(PortsCommandTest, JsonCarriesEveryValueOfTheLines) {
+    const auto discover = [] {
+        return std::vector<SerialPortInfo>{
+            {"/dev/ttyUSB0", "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10K1234-if00-port0",
+             "FT232R USB UART", "A10K1234"},
+            {"/dev/ttyUSB1", "", "", ""},
+        };
+    };
+    const auto probe = [](const std::string& path) {
+        return path == "/dev/ttyUSB1" ? PermissionProblem(path, "dialout") : std::string();
+    };
+    std::ostringstream out, err;
+    EXPECT_EQ(RunPorts(out, err, discover, probe, true), 0);
+    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(
+        out.str(),
+        "{\n"
+        "  \"ports\": [\n"
+        "    {\n"
+        "      \"path\": \"/dev/ttyUSB0\",\n"
+        "      \"automatic\": true,\n"
+        "      \"description\": \"FT232R USB UART\",\n"
+        "      \"serial\": \"A10K1234\",\n"
+        "      \"byId\": \"/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10K1234-if00-port0\",\n"
+        "      \"ready\": true,\n"
+        "      \"problem\": null\n"
+        "    },\n"
+        "    {\n"
+        "      \"path\": \"/dev/ttyUSB1\",\n"
+        "      \"automatic\": false,\n"
+        "      \"description\": null,\n"
+        "      \"serial\": null,\n"
+        "      \"byId\": null,\n"
+        "      \"ready\": false,\n"
+        "      \"problem\": \"" +
+            PermissionProblem("/dev/ttyUSB1", "dialout") +
+            "\"\n"
+            "    }\n"
+            "  ]\n"
+            "}\n");
+    // No port: still one document, and the error.
+    std::ostringstream none, noneErr;
+    EXPECT_EQ(RunPorts(
+                  none, noneErr, [] { return std::vector<SerialPortInfo>{}; },
+                  [](const std::string&) { return std::string(); }, true),
+              1);
+    EXPECT_EQ(none.str(), "{\n  \"ports\": []\n}\n");
+    EXPECT_EQ(noneErr.str(), "error: " + NoPortProblem() + "\n");
+}
+
 TEST(PortsCommandTest, StablePathPrefersTheById) {
     EXPECT_EQ(StablePath({"/dev/ttyUSB0", "/dev/serial/by-id/x", "", ""}), "/dev/serial/by-id/x");
     EXPECT_EQ(StablePath({"/dev/ttyUSB0", "", "", ""}), "/dev/ttyUSB0");

@@ -81,8 +81,7 @@ TEST_F(BoundedRead, AFifoGivenAsASetupFailsAtOnce) {
         SCOPED_TRACE(args[0]);
         const ProgramResult result = Tool(args);  // a read that waited would time out
         EXPECT_EQ(result.exitCode, 1);
-        EXPECT_EQ(result.err,
-                  "corvane: " + fifo.string() + ": is a FIFO (named pipe), not a file\n");
+        EXPECT_EQ(result.err, "error: " + fifo.string() + ": is a FIFO (named pipe), not a file\n");
     }
 }
 
@@ -126,7 +125,7 @@ TEST_F(BoundedRead, ImportRefusesJsonNestedDeeperThanTheLimit) {
     std::ofstream(file, std::ios::binary) << deep;
     const ProgramResult result = Tool({"import", file.string(), "-o", (m_dir / "x.cvc").string()});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err, "corvane: " + file.string() +
+    EXPECT_EQ(result.err, "error: " + file.string() +
                               ": nested more than 64 levels deep; not read any further\n");
     EXPECT_FALSE(fs::exists(m_dir / "x.cvc"));
 

@@ -102,7 +102,7 @@ bool RunAsNobodyOk(const std::function<bool(std::string&)>& write, std::string& 
     return result.written;
 }
 
-// The command-line tool as nobody; what it said on standard error without "corvane: ".
+// The command-line tool as nobody; what it said on standard error without "error: ".
 WriteResult RunToolAsNobody(const std::vector<std::string>& args, const fs::path& state) {
     std::vector<std::string> all = {"--reuid=" + std::to_string(kNobody),
                                     "--regid=" + std::to_string(kNogroup), "--clear-groups",
@@ -113,7 +113,7 @@ WriteResult RunToolAsNobody(const std::vector<std::string>& args, const fs::path
                                          std::chrono::seconds(20));
     if (run.exitCode < 0) return {false, "timed out: the writer hung"};
     std::string error = run.err;
-    if (error.rfind("corvane: ", 0) == 0) error.erase(0, 9);
+    if (error.rfind("error: ", 0) == 0) error.erase(0, 7);
     if (!error.empty() && error.back() == '\n') error.pop_back();
     if (error.find('\n') != std::string::npos) error = "more than one line: " + run.err;
     return {run.exitCode == 0, error};
