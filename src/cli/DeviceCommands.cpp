@@ -2,14 +2,17 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "cli/Commands.h"
 #include "cli/DeviceRunners.h"
 #include "cli/DeviceSession.h"
+#include "cli/FramePrinter.h"
 #include "cli/MonitorFrames.h"
 #include "cli/RunLog.h"
 #include "log/LogFile.h"
 #include "platform/Interrupts.h"
+#include "platform/Terminal.h"
 
 namespace corvane::cli {
 
@@ -18,12 +21,18 @@ namespace {
 struct DeviceCommand {
     DeviceOptions device;
     bool yes = false;
+    bool frames = false;  // --frames: every frame on standard error
 };
 
 CLI::App* AddCommand(CLI::App& app, const std::string& name, const std::string& description,
-                     DeviceCommand& command) {
+                     DeviceCommand& command, bool framesFlag = true) {
     CLI::App* sub = app.add_subcommand(name, description);
     AddDeviceOptions(*sub, command.device);
+    if (framesFlag) {
+        sub->add_flag("--frames", command.frames,
+                      "Print every frame sent and received on standard error, as the traffic "
+                      "monitor shows it");
+    }
     sub->footer(
         "Waits for the Zone Controller first. Result lines go to standard output; messages go "
         "to standard error as error:, warning: or info:. Exit status 0 when the controller "
@@ -40,9 +49,12 @@ void RunOnSession(CliContext& context, const DeviceCommand& command, Run run) {
     CInterruptCatcher interrupts;
     DeviceOptions options = command.device;
     options.interrupts = &interrupts;
+    if (StandardErrorIsTerminal()) options.waitingNotice = &std::cerr;
     try {
         CDeviceSession session(options);
         session.MessageBox().SetAssumeYes(command.yes);
+        std::optional<CFramePrinter> frames;
+        if (command.frames) frames.emplace(session, std::cerr);
         context.exitCode = run(session);
     } catch (const CommandInterrupted& interrupted) {
         PrintError("interrupted by " + interrupted.name);
@@ -54,7 +66,9 @@ void RunOnSession(CliContext& context, const DeviceCommand& command, Run run) {
 template <typename Run>
 void RunUntilInterrupted(CliContext& context, const DeviceCommand& command, Run run) {
     CInterruptCatcher interrupts;
-    CDeviceSession session(command.device);
+    DeviceOptions options = command.device;
+    if (StandardErrorIsTerminal()) options.waitingNotice = &std::cerr;
+    CDeviceSession session(options);
     context.exitCode = run(session, [&interrupts] { return interrupts.ExitStatus() != 0; });
     if (interrupts.ExitStatus() != 0)
         g_LogFile.LogMsg("info: stopped by %s", interrupts.Name().c_str());
@@ -94,8 +108,8 @@ void RegisterDeviceCommands(CLI::App& app, CliContext& context) {
         ->required()
         ->type_name("OUT");
     getCmd->add_option("--base", get->base, "Setup the configuration is applied to")
-        ->type_name("FILE")
-        ->check(CLI::ExistingFile);
+        ->check(CLI::ExistingFile)
+        ->option_text("FILE");
     getCmd->add_flag("--yes", state->yes,
                      "Answer Yes to the questions about doubtful data (without it they are "
                      "answered No unless standard input is a terminal)");
@@ -138,13 +152,15 @@ void RegisterDeviceCommands(CLI::App& app, CliContext& context) {
             [](std::string& name) {
                 return TraceBitFromArgument(name) < 0 ? "unknown trace: " + name : std::string();
             },
-            "TRACE"));
+            "TRACE"))
+        ->option_text("REQUIRED");
     traceCmd->add_option("STATE", *traceState, "on or off")
         ->required()
-        ->check(CLI::IsMember({"on", "off"}, CLI::ignore_case));
+        ->check(CLI::IsMember({"on", "off"}, CLI::ignore_case))
+        ->option_text("on|off REQUIRED");
     traceCmd->add_option("--file", trace->file, "Setup file in which to record the new state")
-        ->type_name("FILE.cvc")
-        ->check(CLI::ExistingFile);
+        ->check(CLI::ExistingFile)
+        ->option_text("FILE.cvc");
     traceCmd->callback([&context, state, trace, traceName, traceState] {
         trace->bit = TraceBitFromArgument(*traceName);
         trace->on = CLI::detail::to_lower(*traceState) == "on";
@@ -155,7 +171,7 @@ void RegisterDeviceCommands(CLI::App& app, CliContext& context) {
         AddCommand(app, "monitor",
                    "Print every inbound line (diagnostic messages, other replies) until "
                    "interrupted",
-                   *state);
+                   *state, false);
     auto frames = std::make_shared<bool>(false);
     monitor->add_flag("--frames", *frames,
                       "Also print every frame sent and received: time in ms, direction, bytes "

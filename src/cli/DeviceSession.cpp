@@ -16,13 +16,23 @@ namespace corvane::cli {
 
 namespace {
 
-std::unique_ptr<ID2xx> ChooseDevice(const DeviceOptions& options) {
-    if (options.simulator) return std::make_unique<CSimulatedD2xx>();
+std::string ChosenPath(const DeviceOptions& options) {
     std::string path = options.port;
     if (path.empty()) {
         if (const char* env = std::getenv("CORVANE_PORT")) path = env;
     }
-    return std::make_unique<CTtyD2xx>(path);
+    return path;
+}
+
+std::unique_ptr<ID2xx> ChooseDevice(const DeviceOptions& options) {
+    if (options.simulator) return std::make_unique<CSimulatedD2xx>();
+    return std::make_unique<CTtyD2xx>(ChosenPath(options));
+}
+
+std::string PortName(const DeviceOptions& options) {
+    if (options.simulator) return "the built-in simulator";
+    const std::string path = ChosenPath(options);
+    return path.empty() ? "the first FTDI serial port" : path;
 }
 
 // Longer waits are refused: a deadline that far out would overflow the clock.
@@ -48,7 +58,7 @@ std::string CheckWaitSeconds(const std::string& text) {
 }  // namespace
 
 void AddDeviceOptions(CLI::App& command, DeviceOptions& options) {
-    auto* port = command.add_option("--port", options.port,
+    auto* port = command.add_option("-p,--port", options.port,
                                     "Serial port of the Zone Controller (default: $CORVANE_PORT, "
                                     "else the first FTDI serial port)");
     port->type_name("PATH");
@@ -58,8 +68,8 @@ void AddDeviceOptions(CLI::App& command, DeviceOptions& options) {
     command
         .add_option("--wait", options.waitSeconds,
                     "Seconds to wait for the controller, and for each reply (default 5)")
-        ->type_name("SECONDS")
-        ->check(CLI::Validator(CheckWaitSeconds, "SECONDS"));
+        ->check(CLI::Validator(CheckWaitSeconds, "SECONDS"))
+        ->option_text("SECONDS");  // the placeholder once, not SECONDS:SECONDS
 }
 
 CStdoutOutputList::CStdoutOutputList(std::ostream& out, bool printing)
@@ -91,8 +101,11 @@ std::string PrintableLine(const std::string& line) {
 
 void CStdoutOutputList::AddOutputLine(const std::string& line) {
     if (m_bPrinting) {
+        // One write per line, so a frame line printed meanwhile never lands inside it.
+        const std::string printed = PrintableLine(line) + '\n';
         std::lock_guard guard(m_mutex);
-        m_out << PrintableLine(line) << '\n' << std::flush;
+        m_out.write(printed.data(), static_cast<std::streamsize>(printed.size()));
+        m_out.flush();
     }
     g_LogFile.LogMsg("%s", line.c_str());
 }
@@ -125,6 +138,8 @@ CDeviceSession::CDeviceSession(const DeviceOptions& options, std::unique_ptr<ID2
       m_nPeriodMs(options.periodMs != 0 ? options.periodMs : kPeriodMs),
       m_device(std::move(device)),
       m_pInterrupts(options.interrupts),
+      m_pWaitingNotice(options.waitingNotice),
+      m_strPortName(PortName(options)),
       m_output(std::cout, !options.json),
       m_link(std::make_unique<CControllerLink>(*m_device, m_poster, m_loggedBoxes)) {}
 
@@ -181,10 +196,22 @@ bool CDeviceSession::WaitConnected(std::string& reason) {
         }
         m_bStarted = true;
     }
-    const auto deadline = std::chrono::steady_clock::now() + m_wait;
+    const auto now = std::chrono::steady_clock::now();
+    const auto deadline = now + m_wait;
+    // A controller that connects at once needs no note; one that takes longer gets it once.
+    const auto noticeAt = now + std::chrono::milliseconds(300);
+    bool noticeDue = m_pWaitingNotice != nullptr;
     while (!IsConnected()) {
         unsigned message = 0;
-        if (!Take(message, deadline)) {
+        const bool noticeFirst = noticeDue && noticeAt < deadline;
+        if (!Take(message, noticeFirst ? noticeAt : deadline)) {
+            if (noticeFirst) {
+                *m_pWaitingNotice << "waiting for the Zone Controller on " << m_strPortName
+                                  << "...\n"
+                                  << std::flush;
+                noticeDue = false;
+                continue;
+            }
             reason = m_link->OpenProblem();
             if (reason.empty()) reason = "the Zone Controller did not connect within the wait";
             return false;

@@ -51,6 +51,10 @@ struct DeviceOptions {
     const CInterruptCatcher* interrupts = nullptr;
     // --json: the command prints one JSON document; output lines only go to the log.
     bool json = false;
+    // Where "waiting for the Zone Controller on PORT..." goes, once, when the controller does
+    // not connect at once; null: nowhere (the program gives standard error when it is a
+    // terminal).
+    std::ostream* waitingNotice = nullptr;
 };
 
 // Thrown out of a session's waits when the user interrupted the command; the command's own
@@ -149,6 +153,8 @@ class CDeviceSession {
     std::uint32_t m_nPeriodMs;
     std::unique_ptr<ID2xx> m_device;
     const CInterruptCatcher* m_pInterrupts;
+    std::ostream* m_pWaitingNotice;
+    std::string m_strPortName;  // for the waiting notice
     CTerminalMessageBox m_messageBox;
     CLoggedMessageBox m_loggedBoxes{m_messageBox};
     CStdoutOutputList m_output;

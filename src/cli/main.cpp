@@ -1,7 +1,10 @@
 #include <CLI/CLI.hpp>
 #include <exception>
 #include <iostream>
+#include <string>
+#include <vector>
 
+#include "cli/ArgumentOrder.h"
 #include "cli/Commands.h"
 #include "cli/RunLog.h"
 #include "log/LogFile.h"
@@ -39,9 +42,14 @@ int Run(int argc, char** argv, IMessageBoxService& boxes) {
     };
     app.parse_complete_callback(startLog);
 
+    // Device options before the command go behind it; the log keeps the line as typed.
+    std::vector<std::string> words = CommandFirst(std::vector<std::string>(argv + 1, argv + argc));
+    std::vector<char*> ordered{argv[0]};
+    for (std::string& word : words) ordered.push_back(word.data());
+
     int status = 0;
     try {
-        app.parse(argc, argv);
+        app.parse(static_cast<int>(ordered.size()), ordered.data());
         // Results that never reached standard output (a full disk, a failing pipe) are a
         // failure whichever command printed them.
         status = context.exitCode;

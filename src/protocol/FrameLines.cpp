@@ -28,8 +28,12 @@ std::string Decoding(const FrameRecord& record) {
     if (p.size() > kTypeByte) text += MessageTypeName(p[kTypeByte]);
     if (p.size() > kCodeByte) text += " " + GetFunctionCodeName(p[kCodeByte]);
     // Requests carry an argument at byte 4; replies their status.
-    if (record.direction == FrameEvent::kReceived && p.size() > kStatusByte)
-        text += " " + GetStatusCodeName(p[kStatusByte]);
+    if (record.direction == FrameEvent::kReceived && p.size() > kStatusByte) {
+        // "Unknown status code." ends in its own full stop; the comma follows here.
+        std::string status = GetStatusCodeName(p[kStatusByte]);
+        if (!status.empty() && status.back() == '.') status.pop_back();
+        text += " " + status;
+    }
     text += (text.empty() ? "" : ", ") + std::to_string(p.size()) +
             (p.size() == 1 ? " byte" : " bytes");
     return text;

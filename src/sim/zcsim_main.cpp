@@ -106,7 +106,8 @@ void AddOptions(CLI::App& app, Options& o) {
                      "\"reachable\":true, \"alarmIn\":0, \"alarmOut\":0, \"rs485In\":0, "
                      "\"rs485Out\":0, \"zones\":[0,0,0,0], \"expansionIn\":0, "
                      "\"expansionOut\":0}]}")
-        ->check(CLI::ExistingFile);
+        ->check(CLI::ExistingFile)
+        ->option_text("FILE");
     units->add_option("--controller-firmware", o.controllerFirmware,
                       "Controller firmware version MAJOR.MINOR (default 2.07)");
     units->add_option("--config-file", sim.configFile,
@@ -127,15 +128,18 @@ void AddOptions(CLI::App& app, Options& o) {
     faults
         ->add_option("--refuse-command", o.refuseCommand,
                      "Answer the configuration command with STATUS and keep nothing")
-        ->check(StatusValidator());
+        ->check(StatusValidator())
+        ->option_text("STATUS");
     faults
         ->add_option("--refuse-query", o.refuseQuery,
                      "Answer the configuration query with STATUS (data still sent)")
-        ->check(StatusValidator());
+        ->check(StatusValidator())
+        ->option_text("STATUS");
     faults
         ->add_option("--refuse-info", o.refuseInfo,
                      "Answer the firmware, status and serial queries with STATUS, no records")
-        ->check(StatusValidator());
+        ->check(StatusValidator())
+        ->option_text("STATUS");
     faults->add_flag("--never-programmed", f.neverProgrammed,
                      "Accept configurations but always answer the query with ZC_NOT_PROGRAMMED");
     faults->add_flag("--alter-store", f.alterOnStore,
@@ -144,12 +148,12 @@ void AddOptions(CLI::App& app, Options& o) {
         ->add_option("--bad-group", o.badGroup,
                      "The configuration reply's first group names BYTE, not logical zone 91")
         ->check(StatusValidator())
-        ->type_name("BYTE");
+        ->option_text("BYTE");
     faults
         ->add_option("--cut-config-reply", f.configReplyLength,
                      "Cut the configuration reply to LENGTH payload bytes (52 to 60 lose groups)")
         ->check(CLI::Range(std::size_t{5}, std::size_t{185}))
-        ->type_name("LENGTH");
+        ->option_text("LENGTH");
     faults->add_option("--bad-crc", f.badCrcReplies, "The next N replies carry a wrong CRC")
         ->check(CLI::NonNegativeNumber);
     faults->add_flag("--garbage", f.garbage, "Send bytes outside any frame before every reply");

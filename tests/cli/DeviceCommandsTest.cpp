@@ -299,6 +299,45 @@ TEST_F(DeviceCommandsTest, JsonOfTheInformationCommandsMatchesTheGoldenExamples)
     EXPECT_TRUE(LogHas({"Zone Controller Firmware version: 02.07"}));
 }
 
+// --frames on any device command: each frame on standard error as the traffic monitor shows
+// it; device options may come before the command too.
+TEST_F(DeviceCommandsTest, FramesOfAnyCommandAndOptionsBeforeTheCommand) {
+    ProgramResult result = Corvane({"send", Path("a.cvc"), "--simulator", "--frames"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.err.find(" ms  sent      MSG_TYPE_CMD CMD_CODE_CFG, "), std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find(" ms  received  MSG_TYPE_CMD CMD_CODE_CFG ZC_OK, 5 bytes"),
+              std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("info: Zone Controller was successfully programmed.\n"),
+              std::string::npos);
+
+    result = Corvane({"--simulator", "-p", "/dev/null", "firmware"});
+    EXPECT_EQ(result.exitCode, 2);  // moved behind the command, where they exclude each other
+    result = Corvane({"--simulator", "--wait", "3", "firmware", "--json"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, GoldenJson("firmware-simulator.json"));
+    // The log keeps the command line as it was typed.
+    EXPECT_TRUE(LogHas({"Command line: " + std::string(CORVANE_CLI_PATH) +
+                        " --simulator --wait 3 firmware --json"}));
+}
+
+// Help names each placeholder once.
+TEST_F(DeviceCommandsTest, HelpHasNoDoubledPlaceholders) {
+    for (const std::string command : {"send", "get", "firmware", "trace", "monitor", "raw"}) {
+        const ProgramResult result = Corvane({command, "--help"});
+        EXPECT_EQ(result.exitCode, 0);
+        for (const char* doubled : {"SECONDS:SECONDS", "FILE:FILE", "FILE.cvc:FILE", ":TRACE"})
+            EXPECT_EQ(result.out.find(doubled), std::string::npos) << command << ": " << result.out;
+        EXPECT_NE(result.out.find("-p,--port PATH"), std::string::npos) << command;
+    }
+    const ProgramResult sim = RunProgram(CORVANE_ZCSIM_PATH, {"--help"});
+    EXPECT_EQ(sim.out.find("STATUS:STATUS"), std::string::npos) << sim.out;
+    const ProgramResult version = RunProgram(CORVANE_ZCSIM_PATH, {"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "corvane-zcsim 1.0.0.0\n");
+}
+
 TEST_F(DeviceCommandsTest, MonitorEndsCleanlyWhenInterrupted) {
     ChildProcess monitor;
     ASSERT_TRUE(monitor.Start(CORVANE_CLI_PATH, {"monitor", "--simulator"},

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <thread>
 
 #include "cli/DeviceSession.h"
 #include "sim/SimulatedD2xx.h"
@@ -69,6 +70,27 @@ TEST(DeviceSession, DisconnectIsNoticedWhileWaitingForItems) {
     ASSERT_TRUE(s.session->WaitConnected(reason)) << reason;
     ASSERT_GT(s.session->Send(kFirmwareQuery, sizeof kFirmwareQuery), 0u);
     EXPECT_TRUE(s.session->NextItem(5s));
+}
+
+// A controller that does not connect at once: the note, once, naming where it is awaited.
+TEST(DeviceSession, WaitingForTheControllerIsSaidOnce) {
+    DeviceOptions options;
+    options.simulator = true;
+    options.waitSeconds = 30;
+    std::ostringstream notice;
+    options.waitingNotice = &notice;
+    auto owned = std::make_unique<CSimulatedD2xx>();
+    CSimulatedD2xx* device = owned.get();
+    device->Unplug();
+    CDeviceSession session(options, std::move(owned));
+    std::thread plug([device] {
+        std::this_thread::sleep_for(1500ms);
+        device->Plug();
+    });
+    std::string reason;
+    EXPECT_TRUE(session.WaitConnected(reason)) << reason;
+    plug.join();
+    EXPECT_EQ(notice.str(), "waiting for the Zone Controller on the built-in simulator...\n");
 }
 
 }  // namespace

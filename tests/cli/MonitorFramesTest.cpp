@@ -11,6 +11,7 @@
 #include "cli/DeviceSession.h"
 #include "cli/MonitorFrames.h"
 #include "link/ControllerLink.h"
+#include "protocol/MessageCodes.h"
 #include "protocol/Requests.h"
 #include "sim/SimulatedD2xx.h"
 
@@ -71,6 +72,36 @@ TEST(MonitorFramesTest, BadCrcReplyIsShownAndMarked) {
     // The second reply comes through good.
     EXPECT_NE(text.find("received  MSG_TYPE_QRY QRY_CODE_CFG ZC_NOT_PROGRAMMED"), std::string::npos)
         << text;
+}
+
+// With the lines on the same stream, a frame's line comes before the lines its reply made.
+TEST(MonitorFramesTest, AFramesLineComesBeforeTheLinesOfItsReply) {
+    DeviceOptions options;
+    options.simulator = true;
+    options.waitSeconds = 2;
+    CDeviceSession session(options, std::make_unique<CSimulatedD2xx>());
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    bool sent = false;
+    int polls = 0;
+    const int code = RunMonitorFrames(
+        session,
+        [&] {
+            if (!sent && session.IsConnected()) {
+                const auto request = BuildTraceRequest(DBG_CODE_USB, true);
+                sent = session.Link().Send(request.data(), request.size()) != 0;
+            }
+            return ++polls > 15;  // 200 ms apart: the reply has come long before
+        },
+        std::cout);
+    const std::string text = ::testing::internal::GetCapturedStdout();
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 0);
+    const std::size_t frame = text.find("received  MSG_TYPE_DBG DBG_CODE_USB");
+    const std::size_t line = text.find("Zone Controller: trace DBG_CODE_USB is On.");
+    ASSERT_NE(frame, std::string::npos) << text;
+    ASSERT_NE(line, std::string::npos) << text;
+    EXPECT_LT(frame, line) << text;
 }
 
 }  // namespace

@@ -39,7 +39,8 @@ TEST(FrameLinesTest, LinesForEachKindOfFrame) {
         {"unknown codes",
          Record(0, FrameEvent::kReceived, FrameEvent::kGood, {0x00, 0xFD, 0x09, 0x40, 0x63}),
          line("        0 ms  received  ",
-              "type 9 Unknown function code. Unknown status code., 5 bytes", "00 FD 09 40 63")},
+              // The status name's own full stop is dropped before the comma.
+              "type 9 Unknown function code. Unknown status code, 5 bytes", "00 FD 09 40 63")},
         {"bad crc",
          Record(12500, FrameEvent::kReceived, FrameEvent::kBadCrc, {0x00, 0xFD, 0x06, 0x01, 0x00}),
          line("    12500 ms  received  ",

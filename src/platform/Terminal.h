@@ -1,0 +1,9 @@
+#pragma once
+// Whether a standard stream is a terminal a person watches (progress notes go only there).
+// One implementation per platform.
+
+namespace corvane {
+
+bool StandardErrorIsTerminal();
+
+}  // namespace corvane
