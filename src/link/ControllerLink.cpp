@@ -26,6 +26,7 @@ void CControllerLink::OnThreadStart() {
 
 void CControllerLink::OnThreadEnd() {
     m_port.Close();
+    NoteDropped(true);
 }
 
 void CControllerLink::OnThreadTick() {
@@ -52,26 +53,33 @@ void CControllerLink::OnThreadTick() {
         m_poster.PostMessage(WM_CONTROLLER_DISCONNECTED);
         return;
     }
-    if (rxBytes == 0) return;
-    if (ReadBytes(rxBytes)) DeliverFrame();
+    if (rxBytes != 0) ReadBytes(rxBytes);
+    NoteDropped(false);
 }
 
-bool CControllerLink::ReadBytes(std::uint32_t count) {
-    for (std::uint32_t i = 0; i < count; ++i) {
-        std::uint8_t byte = 0;
-        // The device reported these bytes waiting; if one does not come, stop for this tick
-        // rather than feed the codec a byte that was never read.
-        if (m_port.Read(&byte, 1) != 1) break;
-        const std::uint16_t code = m_codec.UnstuffByte(byte);
-        if (code == CFrameCodec::kFrameStart) {
-            m_codec.SetReceiveState(CFrameCodec::kHeader);
-        } else if (code != CFrameCodec::kNothing && m_codec.ReceiveByte(code) == 1) {
-            // Whatever follows stays in the device for the next tick.
-            m_codec.SetFrameComplete(true);
-            break;
+std::size_t CControllerLink::ReadBytes(std::uint32_t count) {
+    // A burst of traces at 19200 baud is about 480 bytes a tick; a few reads take it all.
+    std::array<std::uint8_t, 512> buffer;
+    std::size_t queued = 0;
+    while (count > 0) {
+        const std::uint32_t want = std::min<std::uint32_t>(count, buffer.size());
+        // The device reported these bytes waiting; if none come, stop for this tick rather
+        // than feed the codec a byte that was never read.
+        const std::uint32_t got = std::min(m_port.Read(buffer.data(), want), want);
+        if (got == 0) break;
+        count -= got;
+        for (std::uint32_t i = 0; i < got; ++i) {
+            const std::uint16_t code = m_codec.UnstuffByte(buffer[i]);
+            if (code == CFrameCodec::kFrameStart) {
+                m_codec.SetReceiveState(CFrameCodec::kHeader);
+            } else if (code != CFrameCodec::kNothing && m_codec.ReceiveByte(code) == 1) {
+                // Every frame is delivered as it ends, so none waits behind another.
+                m_codec.SetFrameComplete(true);
+                if (DeliverFrame() != 0) ++queued;
+            }
         }
     }
-    return m_codec.FrameComplete();
+    return queued;
 }
 
 std::size_t CControllerLink::DeliverFrame() {
@@ -95,17 +103,24 @@ std::size_t CControllerLink::DeliverFrame() {
 }
 
 bool CControllerLink::Enqueue(InboundItem item) {
-    std::lock_guard<std::mutex> guard(m_queueLock);
-    m_queue.push_back(std::move(item));
+    m_queue.Push(std::move(item));
     return true;
 }
 
 InboundItem CControllerLink::Dequeue() {
-    std::lock_guard<std::mutex> guard(m_queueLock);
-    if (m_queue.empty()) return nullptr;
-    InboundItem item = std::move(m_queue.front());
-    m_queue.pop_front();
-    return item;
+    return m_queue.Pop();
+}
+
+void CControllerLink::NoteDropped(bool flush) {
+    // One line for each spell of dropping, once it is over, rather than one a tick.
+    const std::size_t dropped = m_queue.TakeDropped();
+    m_nDroppedUnlogged += dropped;
+    if (m_nDroppedUnlogged == 0 || (dropped != 0 && !flush)) return;
+    g_LogFile.LogMsg(
+        "%zu diagnostic messages from the Zone Controller were dropped: they came "
+        "faster than they could be shown.",
+        m_nDroppedUnlogged);
+    m_nDroppedUnlogged = 0;
 }
 
 std::size_t CControllerLink::Send(const std::uint8_t* payload, std::size_t length) {

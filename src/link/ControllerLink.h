@@ -1,25 +1,26 @@
 #pragma once
 // The connection to the Zone Controller. On its own thread, once a period, it either tries to
-// open the USB bridge or polls it, feeds what has arrived through the frame codec and queues
-// every good payload for the user-interface thread; it tells the main frame what happened only
+// open the USB bridge or polls it, feeds all that has arrived through the frame codec and queues
+// every good payload for the user-interface thread (a frame cut at the end of what has arrived
+// waits in the codec for the rest); it tells the main frame what happened only
 // by posting 0x8001 (connected), 0x8002 (disconnected) and WM_USER (an item was queued).
 // Send, on the user-interface thread, frames a payload and writes it to the bridge.
 //
 // Ownership: the link owns the port, the codec, the inbound queue and every queued item until
-// Dequeue hands one over. Locks: the queue lock guards the queue for one list operation; the
+// Dequeue hands one over. Locks: the queue's own lock guards it for one list operation; the
 // send lock guards the codec's transmit side; the open-problem lock guards the reason text.
 // No lock is held while another is taken or while a box is up.
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <list>
 #include <mutex>
 #include <string>
 
 #include "link/FrameCodec.h"
 #include "link/FrameObserver.h"
 #include "link/InboundItem.h"
+#include "link/InboundQueue.h"
 #include "link/LinkSender.h"
 #include "link/UsbPort.h"
 #include "link/WorkerThread.h"
@@ -58,11 +59,14 @@ class CControllerLink : public CWorkerThread, public ILinkSender {
     void OnThreadTick() override;
     void OnThreadEnd() override;  // closes the port
     bool Enqueue(InboundItem item);
-    bool ReadBytes(std::uint32_t count);  // true when a frame has ended
-    std::size_t DeliverFrame();           // payload length queued, or 0
+    // Reads up to count bytes and delivers every frame that ends among them; the number of
+    // items queued.
+    std::size_t ReadBytes(std::uint32_t count);
+    std::size_t DeliverFrame();  // payload length queued, or 0
 
   private:
     void NoteOpenProblem(const std::string& problem);
+    void NoteDropped(bool flush);
     void ReportFrame(FrameEvent::Direction direction, FrameEvent::Fault fault,
                      const std::uint8_t* payload, std::size_t length) const;
 
@@ -74,8 +78,8 @@ class CControllerLink : public CWorkerThread, public ILinkSender {
     CFrameCodec m_codec;
     std::mutex m_sendLock;  // guards the codec's transmit side (and its reset)
 
-    std::mutex m_queueLock;  // guards m_queue
-    std::list<InboundItem> m_queue;
+    CInboundQueue m_queue;
+    std::size_t m_nDroppedUnlogged = 0;  // link thread only
 
     std::atomic<int> m_bControllerDetected{0};
 

@@ -17,4 +17,14 @@ inline InboundItem MakeInboundItem(const std::uint8_t* payload, std::size_t leng
     return item;
 }
 
+// Whether the item answers a request: a command reply (message type 5) or a query reply (6),
+// the type being payload byte 2. Everything else the controller sends unasked, above all the
+// text of its diagnostic traces (type 7).
+inline bool AnswersRequest(const InboundItem& item) {
+    constexpr std::size_t kMessageTypeByte = 1 + 2;  // after the length byte
+    if (!item || item[0] < 3) return false;
+    const std::uint8_t type = item[kMessageTypeByte];
+    return type == 5 || type == 6;
+}
+
 }  // namespace corvane

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <string>
 #include <vector>
 
 #include "link/ControllerLink.h"
@@ -34,6 +36,10 @@ Bytes Frame(const Bytes& payload, std::uint8_t header = 0x00) {
 Bytes Concat(Bytes a, const Bytes& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
+}
+
+void Append(Bytes& a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
 }
 
 Bytes Payload(const InboundItem& item) {
@@ -145,19 +151,105 @@ TEST_F(ControllerLinkTest, AGoodFrameIsQueuedAndAnnounced) {
     EXPECT_FALSE(m_link.Dequeue());
 }
 
-TEST_F(ControllerLinkTest, TwoFramesWaitingAreQueuedInTwoTicks) {
-    Connect();
-    m_device.QueuePoll(Concat(Frame(kPayloadA), Frame(kPayloadB)));
-    m_link.OnThreadTick();
-    EXPECT_EQ(m_poster.Count(WM_USER), 1u);
-    EXPECT_EQ(m_device.Waiting(), Frame(kPayloadB).size());  // left in the device
-    m_link.OnThreadTick();
-    EXPECT_EQ(m_poster.Count(WM_USER), 2u);
+// A diagnostic trace text or a query reply, numbered so that order shows.
+Bytes Trace(std::uint8_t n) {
+    return {0x00, 0xFD, 0x07, 0x08, 0x00, static_cast<std::uint8_t>('a' + n % 26), n, 0x00};
+}
+Bytes Reply(std::uint8_t n) {
+    return {0x00, 0xFD, 0x06, 0x01, 0x00, n};
+}
 
-    InboundItem first = m_link.Dequeue(), second = m_link.Dequeue();
-    ASSERT_TRUE(first && second);
-    EXPECT_EQ(Payload(first), kPayloadA);  // oldest first
-    EXPECT_EQ(Payload(second), kPayloadB);
+Bytes Frames(std::uint8_t first, std::uint8_t count) {
+    Bytes wire;
+    for (std::uint8_t n = first; n < first + count; ++n) Append(wire, Frame(Trace(n)));
+    return wire;
+}
+
+struct BurstCase {
+    const char* name;
+    std::vector<Bytes> arrivals;                      // what arrives before each tick
+    std::vector<std::vector<Bytes>> deliveredInTick;  // what each tick queues, in order
+};
+
+std::vector<Bytes> Traces(std::uint8_t first, std::uint8_t count) {
+    std::vector<Bytes> payloads;
+    for (std::uint8_t n = first; n < first + count; ++n) payloads.push_back(Trace(n));
+    return payloads;
+}
+
+TEST_F(ControllerLinkTest, EveryFrameCompleteInATickIsQueuedInThatTickInOrder) {
+    const Bytes cut = Frame(Trace(5));
+    const std::size_t half = cut.size() / 2;
+    const Bytes head(cut.begin(), cut.begin() + half), tail(cut.begin() + half, cut.end());
+    const std::vector<BurstCase> cases = {
+        {"one frame", {Frames(0, 1)}, {Traces(0, 1)}},
+        {"two frames", {Frames(0, 2)}, {Traces(0, 2)}},
+        {"five frames", {Frames(0, 5)}, {Traces(0, 5)}},
+        {"five frames and a cut one",
+         {Concat(Frames(0, 5), head), tail},
+         {Traces(0, 5), Traces(5, 1)}},
+        {"one frame over two ticks", {head, Concat(tail, Frames(6, 1))}, {{}, Traces(5, 2)}},
+    };
+    for (const BurstCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeD2xx device{false};
+        test::RecordingPoster poster;
+        CControllerLink link{device, poster, m_boxes};
+        link.OnThreadStart();
+        device.Plug();
+        link.OnThreadTick();
+        poster.Clear();
+        for (std::size_t tick = 0; tick < c.arrivals.size(); ++tick) {
+            SCOPED_TRACE(tick);
+            device.Feed(c.arrivals[tick]);
+            link.OnThreadTick();
+            EXPECT_EQ(device.Waiting(), 0u);  // nothing left behind in the device
+            const std::vector<Bytes>& expected = c.deliveredInTick[tick];
+            EXPECT_EQ(poster.Count(WM_USER), expected.size());  // one notice per item
+            for (const Bytes& payload : expected) {
+                InboundItem item = link.Dequeue();
+                ASSERT_TRUE(item);
+                EXPECT_EQ(Payload(item), payload);
+            }
+            EXPECT_FALSE(link.Dequeue());
+            poster.Clear();
+        }
+    }
+    EXPECT_EQ(m_boxes.Count(), 0u);
+}
+
+TEST_F(ControllerLinkTest, PastTheBoundOldDiagnosticsGoAndRepliesStay) {
+    Connect();
+    // Traces pile up while nothing is dequeued (a handler's box is open), two replies among them.
+    const std::size_t bound = CInboundQueue::kDefaultBound;
+    Bytes wire;
+    for (std::size_t n = 0; n < bound - 4; ++n) Append(wire, Frame(Trace(std::uint8_t(n))));
+    Append(wire, Frame(Reply(1)));
+    for (std::size_t n = 0; n < 200; ++n) Append(wire, Frame(Trace(std::uint8_t(n))));
+    Append(wire, Frame(Reply(2)));
+    for (std::size_t n = 0; n < 5; ++n) Append(wire, Frame(Trace(std::uint8_t(n))));
+    const std::size_t offered = bound - 4 + 1 + 200 + 1 + 5;
+    const std::size_t dropped = offered - bound;
+
+    const std::string line = std::to_string(dropped) +
+                             " diagnostic messages from the Zone "
+                             "Controller were dropped";
+    const std::size_t before = test::Occurrences(test::LogText(), line);
+    m_device.Feed(wire);
+    m_link.OnThreadTick();
+    EXPECT_EQ(m_poster.Count(WM_USER), offered);
+    m_link.OnThreadTick();  // the spell of dropping is over: one line says how many
+    m_link.OnThreadTick();
+    EXPECT_EQ(test::Occurrences(test::LogText(), line), before + 1);
+
+    std::vector<Bytes> kept;
+    while (InboundItem item = m_link.Dequeue()) kept.push_back(Payload(item));
+    ASSERT_EQ(kept.size(), bound);
+    EXPECT_EQ(std::count(kept.begin(), kept.end(), Reply(1)), 1);
+    EXPECT_EQ(std::count(kept.begin(), kept.end(), Reply(2)), 1);
+    // The oldest traces went: what is left starts with the trace just after the dropped ones.
+    EXPECT_EQ(kept.front(), Trace(std::uint8_t(dropped)));
+    EXPECT_EQ(kept.back(), Trace(4));
 }
 
 TEST_F(ControllerLinkTest, BadCrcIsDroppedAndTheNextGoodFrameIsDelivered) {
@@ -333,6 +425,15 @@ TEST(ControllerLinkThreadTest, RealThreadConnectsDeliversAndStops) {
     InboundItem item = link.Dequeue();
     ASSERT_TRUE(item);
     EXPECT_EQ(Payload(item), kPayloadB);
+
+    // A burst arrives at once and is taken while this thread dequeues.
+    device.QueuePoll(Frames(0, 40));
+    for (std::uint8_t n = 0; n < 40; ++n) {
+        ASSERT_TRUE(poster.WaitFor(WM_USER, 5s, 2u + n));
+        InboundItem trace = link.Dequeue();
+        ASSERT_TRUE(trace);
+        EXPECT_EQ(Payload(trace), Trace(n));
+    }
 
     // Sending from this thread while the link thread polls.
     for (int i = 0; i < 20; ++i) EXPECT_EQ(link.Send(kPayloadA.data(), kPayloadA.size()), 11u);
