@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -91,6 +94,7 @@ bool CPtyServer::OpenTerminal(std::string& error) {
     m_nMaster = master;
     m_nKeeper = keeper;
     m_strSlavePath = name;
+    WatchClients();
     if (!m_options.linkPath.empty() && !PointLink(error)) {
         CloseTerminal();
         return false;
@@ -100,7 +104,51 @@ bool CPtyServer::OpenTerminal(std::string& error) {
     return true;
 }
 
+void CPtyServer::WatchClients() {
+    m_nClients = 0;
+    m_nWatch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (m_nWatch < 0) {
+        m_err << "warning: " << SystemText("cannot watch " + m_strSlavePath)
+              << "; a client that dies may leave the terminal exclusive" << std::endl;
+        return;
+    }
+    if (::inotify_add_watch(m_nWatch, m_strSlavePath.c_str(), IN_OPEN | IN_CLOSE) < 0) {
+        m_err << "warning: " << SystemText("cannot watch " + m_strSlavePath)
+              << "; a client that dies may leave the terminal exclusive" << std::endl;
+        ::close(m_nWatch);
+        m_nWatch = -1;
+    }
+}
+
+void CPtyServer::ReadClientEvents() {
+    alignas(inotify_event) char buffer[4096];
+    bool lastGone = false;
+    for (;;) {
+        const ssize_t n = ::read(m_nWatch, buffer, sizeof buffer);
+        if (n <= 0) break;
+        for (ssize_t at = 0; at < n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            if (event->mask & IN_OPEN) ++m_nClients;
+            if (event->mask & IN_CLOSE) m_nClients = std::max(0, m_nClients - 1);
+            // Events lost: better a free port now than one locked for good.
+            if (event->mask & IN_Q_OVERFLOW) m_nClients = 0;
+            if (m_nClients == 0 && (event->mask & (IN_CLOSE | IN_Q_OVERFLOW))) lastGone = true;
+        }
+    }
+    if (lastGone && m_nClients == 0 && m_nKeeper >= 0) {
+        int exclusive = 0;
+        if (::ioctl(m_nKeeper, TIOCGEXCL, &exclusive) == 0 && exclusive != 0) {
+            ::ioctl(m_nKeeper, TIOCNXCL);
+            Trace("last client gone: exclusive use cleared");
+        }
+    }
+}
+
 void CPtyServer::CloseTerminal() {
+    if (m_nWatch >= 0) ::close(m_nWatch);
+    m_nWatch = -1;
+    m_nClients = 0;
     if (m_nKeeper >= 0) ::close(m_nKeeper);
     if (m_nMaster >= 0) ::close(m_nMaster);
     m_nKeeper = m_nMaster = -1;
@@ -274,9 +322,10 @@ int CPtyServer::Run(int stopFd) {
         if (!Advance(now)) return 1;
         WriteOutput(now);
 
-        pollfd fds[2] = {{stopFd, POLLIN, 0}, {m_nMaster, POLLIN, 0}};
+        // The master and the watch are -1 while unplugged, which poll skips.
+        pollfd fds[3] = {{stopFd, POLLIN, 0}, {m_nMaster, POLLIN, 0}, {m_nWatch, POLLIN, 0}};
         if (!m_pending.empty()) fds[1].events |= POLLOUT;
-        const nfds_t count = m_nMaster >= 0 ? 2 : 1;
+        const nfds_t count = 3;
         timespec timeout{};
         timespec* timeoutPtr = nullptr;
         if (const auto wake = NextWake()) {
@@ -293,7 +342,8 @@ int CPtyServer::Run(int stopFd) {
             return 1;
         }
         if (fds[0].revents != 0) return 0;
-        if (count == 2 && (fds[1].revents & POLLIN)) ReadInput(std::chrono::steady_clock::now());
+        if (fds[2].revents & POLLIN) ReadClientEvents();
+        if (fds[1].revents & POLLIN) ReadInput(std::chrono::steady_clock::now());
     }
 }
 

@@ -1,7 +1,13 @@
 // End to end over a real pseudo-terminal: the built corvane-zcsim on one side, the tty device
 // backend and the controller link on the other, as the programs use them.
 
+#include <errno.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -89,6 +95,62 @@ class ZcsimOverPty : public testing::Test {
     std::unique_ptr<CTtyD2xx> m_device;
     std::unique_ptr<CControllerLink> m_link;
 };
+
+// Whether the terminal is set for exclusive use: its flag, or an open refused for it (a
+// privileged test may open it all the same, so the flag is read too).
+bool IsExclusive(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == EBUSY;
+    int exclusive = 0;
+    ::ioctl(fd, TIOCGEXCL, &exclusive);
+    ::close(fd);
+    return exclusive != 0;
+}
+
+bool BecomesFree(const std::string& path, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (IsExclusive(path)) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
+
+TEST_F(ZcsimOverPty, AClientKilledWithSigkillLeavesThePortFree) {
+    const std::string port = StartSim({});
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t client = ::fork();
+        if (client == 0) {  // opens the port as the programs do, then waits to be killed
+            CTtyD2xx device(port);
+            FT_HANDLE handle = nullptr;
+            const char ok = device.FT_Open(0, &handle) == FT_OK ? '1' : '0';
+            if (::write(ready[1], &ok, 1) != 1) ::_exit(1);
+            for (;;) ::pause();
+        }
+        ::close(ready[1]);
+        char ok = 0;
+        ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+        ::close(ready[0]);
+        ASSERT_EQ(ok, '1');
+        // Held: exclusive, and a look at it by someone else does not free it.
+        EXPECT_TRUE(IsExclusive(port));
+        std::this_thread::sleep_for(50ms);
+        EXPECT_TRUE(IsExclusive(port));
+
+        ::kill(client, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(client, &status, 0), client);
+        EXPECT_TRUE(BecomesFree(port, 5s));
+        EXPECT_TRUE(m_sim.WaitErrLine("last client gone: exclusive use cleared", 5s));
+    }
+    // The next program gets the port and talks to the controller.
+    StartLink(port);
+    Send(kFirmwareQuery);
+    EXPECT_EQ(NextPayload(5s), kFirmwareReply);
+}
 
 TEST_F(ZcsimOverPty, RequestAndReplyWithTheHeaderByteEchoed) {
     StartLink(StartSim({}));
