@@ -62,7 +62,10 @@ FT_STATUS ModemBits(int fd, unsigned long request, int bits) {
 }  // namespace
 
 CTtyD2xx::CTtyD2xx(std::string path, Discovery discover)
-    : m_strPath(std::move(path)), m_discover(std::move(discover)) {}
+    : m_strPath(std::move(path)),
+      m_discover(discover            ? std::move(discover)
+                 : m_strPath.empty() ? WatchedFtdiDiscovery()
+                                     : Discovery{}) {}
 
 CTtyD2xx::~CTtyD2xx() {
     std::map<std::uintptr_t, std::shared_ptr<Port>> ports;

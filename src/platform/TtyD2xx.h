@@ -18,6 +18,7 @@
 
 #include "platform/D2xx.h"
 #include "platform/SerialPortDiscovery.h"
+#include "platform/WatchedDiscovery.h"
 
 namespace corvane {
 
@@ -26,9 +27,11 @@ class CTtyD2xx : public ID2xx {
     using Discovery = std::function<std::vector<SerialPortInfo>()>;
 
     // path: the device to open as device 0 (from --port or CORVANE_PORT, resolved by the
-    // caller). Empty: device n is the n-th FTDI serial port that discovery finds, asked
-    // afresh at every open so a bridge plugged in later is found.
-    explicit CTtyD2xx(std::string path = {}, Discovery discover = &FindFtdiSerialPorts);
+    // caller). Empty: device n is the n-th FTDI serial port that discovery finds, asked at
+    // every open; without one, the FTDI ports, asked of the system again only when a serial
+    // device came or went (WatchedFtdiDiscovery), so a bridge plugged in later is found at
+    // the next open and waiting for one costs nothing.
+    explicit CTtyD2xx(std::string path = {}, Discovery discover = {});
     ~CTtyD2xx() override;
 
     CTtyD2xx(const CTtyD2xx&) = delete;
