@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "link/ControllerLink.h"
 #include "log/LogFile.h"
 #include "platform/SwitchableD2xx.h"
 #include "shell/BackupCommands.h"
@@ -28,27 +29,13 @@ CInstallerTools::CInstallerTools(QMainWindow& frame, CAppServices& services, CCv
                                  CDocumentLifecycle& lifecycle)
     : QObject(&frame),
       m_frame(frame),
-      m_pMonitor(new CTrafficMonitorDock(&frame)),
       m_pBackups(new CBackupCommands(frame, services, doc, lifecycle)),
       m_pSheet(new CSheetCommands(frame, doc)),
       m_discover(&FindFtdiSerialPorts),
       m_probe(&ProbeSerialPort) {
     m_inUse = m_settings.Load();
-    frame.addDockWidget(Qt::BottomDockWidgetArea, m_pMonitor);
-    m_pMonitor->hide();
     BuildFileItems();
-
-    QMenu* view = FindMenu(QStringLiteral("View"));
-    if (view == nullptr) view = frame.menuBar()->addMenu(tr("&View"));
-    QAction* monitor = m_pMonitor->toggleViewAction();
-    monitor->setText(tr("&Traffic Monitor"));
-    monitor->setData(ID_VIEW_TRAFFIC_MONITOR);
-    monitor->setStatusTip(
-        tr("Show or hide every frame sent to and received from the Zone "
-           "Controller"));
-    view->addSeparator();
-    view->addAction(monitor);
-    m_actions << monitor;
+    BuildMonitorItem();
 
     QMenu* zoneSetup = FindMenu(QStringLiteral("Zone Setup"));
     if (zoneSetup == nullptr) zoneSetup = frame.menuBar()->addMenu(tr("&Zone Setup"));
@@ -104,6 +91,37 @@ void CInstallerTools::BuildFileItems() {
             &QAction::triggered, m_pSheet, &CSheetCommands::OnExportPdf);
 }
 
+void CInstallerTools::BuildMonitorItem() {
+    QMenu* view = FindMenu(QStringLiteral("View"));
+    if (view == nullptr) view = m_frame.menuBar()->addMenu(tr("&View"));
+    view->addSeparator();
+    m_pMonitorAction = AddItem(view, nullptr, ID_VIEW_TRAFFIC_MONITOR, tr("&Traffic Monitor"),
+                               tr("Show or hide every frame sent to and received from the Zone "
+                                  "Controller"));
+    m_pMonitorAction->setCheckable(true);
+    // As the dock's own toggle action would, without making the dock before it is wanted.
+    connect(m_pMonitorAction, &QAction::toggled, this, [this](bool on) {
+        if (on) {
+            Monitor().show();
+            Monitor().raise();
+        } else if (m_pMonitor != nullptr) {
+            m_pMonitor->hide();
+        }
+    });
+}
+
+CTrafficMonitorDock& CInstallerTools::Monitor() {
+    if (m_pMonitor == nullptr) {
+        m_pMonitor = new CTrafficMonitorDock(m_monitor, &m_frame);
+        m_frame.addDockWidget(Qt::BottomDockWidgetArea, m_pMonitor);
+        m_pMonitor->hide();
+        // Closed with its own button, or shown again: the menu item follows.
+        connect(m_pMonitor, &QDockWidget::visibilityChanged, m_pMonitorAction,
+                [this] { m_pMonitorAction->setChecked(!m_pMonitor->isHidden()); });
+    }
+    return *m_pMonitor;
+}
+
 QAction* CInstallerTools::Action(int id) const {
     for (QAction* action : m_actions) {
         if (action->data().toInt() == id) return action;
@@ -130,7 +148,7 @@ void CInstallerTools::SetDevice(CSwitchableD2xx* device, bool useSaved) {
 }
 
 void CInstallerTools::SetLink(CControllerLink* link) {
-    m_pMonitor->SetLink(link);
+    if (link != nullptr) link->SetFrameObserver(&m_monitor);
 }
 
 void CInstallerTools::SetPortSource(PortDiscovery discover, PortProbe probe) {

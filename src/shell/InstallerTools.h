@@ -5,6 +5,7 @@
 
 #include <QObject>
 
+#include "link/FrameMonitor.h"
 #include "platform/PortList.h"
 #include "shell/ConnectionSettings.h"
 
@@ -55,7 +56,10 @@ class CInstallerTools : public QObject {
 
     const ConnectionChoice& InUse() const { return m_inUse; }
     QAction* Action(int id) const;
-    CTrafficMonitorDock& Monitor() const { return *m_pMonitor; }
+    // The dock is made when it is first shown (or asked for here); until then the frames are
+    // kept in its monitor.
+    CTrafficMonitorDock& Monitor();
+    bool MonitorMade() const { return m_pMonitor != nullptr; }
     CBackupCommands& Backups() const { return *m_pBackups; }
     CSheetCommands& Sheet() const { return *m_pSheet; }
     CConnectionSettings& Settings() { return m_settings; }
@@ -70,11 +74,15 @@ class CInstallerTools : public QObject {
     QAction* AddItem(QMenu* menu, QAction* before, int id, const QString& text,
                      const QString& prompt);
     void BuildFileItems();
+    void BuildMonitorItem();
 
     QMainWindow& m_frame;
-    CTrafficMonitorDock* m_pMonitor;  // owned by the frame
-    CBackupCommands* m_pBackups;      // owned by the frame
-    CSheetCommands* m_pSheet;         // owned by the frame
+    // Outlives the link's thread, as this object goes with the frame, after the link.
+    CFrameMonitor m_monitor;
+    CTrafficMonitorDock* m_pMonitor = nullptr;  // owned by the frame, made on first use
+    QAction* m_pMonitorAction = nullptr;
+    CBackupCommands* m_pBackups;  // owned by the frame
+    CSheetCommands* m_pSheet;     // owned by the frame
     CConnectionSettings m_settings;
     CSwitchableD2xx* m_pDevice = nullptr;
     ConnectionChoice m_inUse;  // what the link looks for in this run

@@ -20,7 +20,20 @@ namespace corvane {
 
 CTrafficMonitorDock::CTrafficMonitorDock(QWidget* parent, CFrameMonitor::Clock clock)
     : QDockWidget(tr("Traffic Monitor"), parent),
-      m_monitor(CFrameMonitor::kDefaultCapacity, std::move(clock)) {
+      m_pOwnMonitor(
+          std::make_unique<CFrameMonitor>(CFrameMonitor::kDefaultCapacity, std::move(clock))),
+      m_monitor(*m_pOwnMonitor) {
+    Build();
+}
+
+CTrafficMonitorDock::CTrafficMonitorDock(CFrameMonitor& monitor, QWidget* parent)
+    : QDockWidget(tr("Traffic Monitor"), parent), m_monitor(monitor) {
+    Build();
+}
+
+CTrafficMonitorDock::~CTrafficMonitorDock() = default;
+
+void CTrafficMonitorDock::Build() {
     setObjectName(QStringLiteral("TrafficMonitorDock"));
     auto* body = new QWidget(this);
     auto* layout = new QVBoxLayout(body);

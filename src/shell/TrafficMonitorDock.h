@@ -8,6 +8,7 @@
 #include <QDockWidget>
 #include <QTimer>
 #include <cstdint>
+#include <memory>
 
 #include "link/FrameMonitor.h"
 
@@ -27,6 +28,10 @@ class CTrafficMonitorDock : public QDockWidget {
 
     explicit CTrafficMonitorDock(QWidget* parent = nullptr,
                                  CFrameMonitor::Clock clock = CFrameMonitor::Clock());
+    // Shows what monitor has recorded, from before the dock was made too; monitor must
+    // outlive the dock.
+    CTrafficMonitorDock(CFrameMonitor& monitor, QWidget* parent);
+    ~CTrafficMonitorDock() override;
 
     // The monitor must outlive the link's thread: the dock does, as a child of the main
     // window, which goes after the link.
@@ -41,9 +46,11 @@ class CTrafficMonitorDock : public QDockWidget {
     bool SaveText(const QString& path, QString* pError) const;
 
   private:
+    void Build();
     void OnSaveAs();
 
-    CFrameMonitor m_monitor;
+    std::unique_ptr<CFrameMonitor> m_pOwnMonitor;  // null when given one
+    CFrameMonitor& m_monitor;
     QPlainTextEdit* m_pLines;
     QLabel* m_pDropped;
     QTimer m_timer;

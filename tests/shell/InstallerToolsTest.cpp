@@ -27,6 +27,7 @@
 #include "document/FileDialogs.h"
 #include "document/RecentFiles.h"
 #include "document/SetupFile.h"
+#include "link/ControllerLink.h"
 #include "link/InboundItem.h"
 #include "platform/TtyOpen.h"
 #include "protocol/AppServices.h"
@@ -37,8 +38,10 @@
 #include "shell/MainMenu.h"
 #include "shell/SheetCommands.h"
 #include "shell/TrafficMonitorDock.h"
+#include "support/FakeD2xx.h"
 #include "support/RecordingMessageBox.h"
 #include "support/RecordingOutputList.h"
+#include "support/RecordingPoster.h"
 
 using namespace corvane;
 
@@ -141,7 +144,39 @@ class InstallerToolsTest : public QObject {
             QVERIFY2(tools.Action(id) != nullptr, qPrintable(QString::number(id)));
             QVERIFY(!tools.Action(id)->statusTip().isEmpty());
         }
+        QVERIFY(!tools.MonitorMade());  // nothing on screen is made before it is wanted
+    }
+
+    void monitorMadeWhenFirstShownHasTheFramesFromBefore() {
+        CInstallerTools tools(*m_frame, *m_services, *m_doc, *m_lifecycle);
+        test::FakeD2xx device;
+        test::RecordingPoster poster;
+        CControllerLink link(device, poster, *m_boxes);
+        tools.SetLink(&link);
+        link.OnThreadStart();
+        link.OnThreadTick();  // connects
+        link.SetControllerDetected(1);
+        const std::vector<std::uint8_t> request = {0x00, 0xFD, 0x06, 0x01};
+        link.Send(request.data(), request.size());
+        QVERIFY(!tools.MonitorMade());
+
+        QAction* item = tools.Action(ID_VIEW_TRAFFIC_MONITOR);
+        QVERIFY(item->isCheckable() && !item->isChecked());
+        m_frame->show();
+        item->trigger();
+        QVERIFY(tools.MonitorMade());
+        QVERIFY(tools.Monitor().isVisible());
+        tools.Monitor().Refresh();
+        QVERIFY(tools.Monitor().Text().contains("sent      MSG_TYPE_QRY QRY_CODE_VERS"));
+
+        tools.Monitor().close();  // its own close button
+        QVERIFY(!item->isChecked());
+        item->trigger();
+        QVERIFY(tools.Monitor().isVisible());
+        item->trigger();
         QVERIFY(!tools.Monitor().isVisible());
+        tools.SetLink(nullptr);
+        link.OnThreadEnd();
     }
 
     void monitorShowsRequestReplyAndBadFrame() {
