@@ -1,6 +1,7 @@
 // Measurements of the desktop program (run by bench/scripts/gui-measure.sh):
 //   corvane_bench_gui startup FILE.cvc
-//     milliseconds from main() to the main window's first paint, with the built-in simulator
+//     milliseconds from main() to the main window's first paint, with the built-in simulator,
+//     and the peak resident memory by then (compare corvane_bench_bare_window)
 //   corvane_bench_gui send PORT RUNS
 //     milliseconds from pressing Send Configuration to the success box against the controller
 //     on PORT (corvane-zcsim --wire-timing), RUNS times, and the wire's own time for the bytes
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -62,6 +64,17 @@ class Watcher : public QObject {
     }
 };
 
+long PeakKib() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    long value = 0;
+    while (status >> key) {
+        if (key == "VmHWM:" && status >> value) return value;
+        status.ignore(1 << 20, '\n');
+    }
+    return 0;
+}
+
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
@@ -83,7 +96,7 @@ int Startup(const char* file) {
     CCvcconfigApp app(options);
     if (!app.InitInstance()) return 1;
     while (watcher.firstPaint == Clock::time_point{}) QApplication::processEvents();
-    std::printf("first_paint_ms=%.2f\n", Ms(watcher.firstPaint - g_start));
+    std::printf("first_paint_ms=%.2f peak_kib=%ld\n", Ms(watcher.firstPaint - g_start), PeakKib());
     app.ExitInstance(0);
     return 0;
 }

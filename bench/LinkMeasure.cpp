@@ -5,6 +5,11 @@
 //     Connects to a controller (corvane-zcsim) and lets the link poll it, idle, for the
 //     given time; prints the process's CPU time and its voluntary context switches (each a
 //     wake-up of a thread that had been waiting).
+//   corvane_link_measure idle --no-bridge [--seconds 20] [--period 250]
+//     The same with no port named and no FTDI bridge plugged in: the link looks for one.
+//   corvane_link_measure burst --frames N [--runs 20] [--period 250]
+//     Plays the controller on a pseudo-terminal: writes N diagnostic frames in one write at
+//     a random moment between ticks and counts those dequeued within one period of it.
 //   corvane_link_measure latency [--runs 40] [--period 250]
 //     Plays the controller itself on a pseudo-terminal: writes a reply frame at a random
 //     moment between ticks and times from the write of its last byte to the dequeue.
@@ -23,6 +28,7 @@
 #include <iostream>
 #include <mutex>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -73,13 +79,16 @@ Usage ProcessUsage() {
 }
 
 int Idle(const std::string& port, double seconds, std::uint32_t period) {
-    CTtyD2xx device(port);
+    CTtyD2xx device(port);  // no port: the first FTDI bridge, looked for at every tick
     WaitingPoster poster;
     CTerminalMessageBox boxes;
     CControllerLink link(device, poster, boxes);
     link.Start(period);
-    if (!poster.WaitFor(WM_CONTROLLER_CONNECTED, std::chrono::seconds(5))) {
-        std::cerr << "not connected: " << link.OpenProblem() << '\n';
+    const bool connected =
+        poster.WaitFor(WM_CONTROLLER_CONNECTED, std::chrono::seconds(port.empty() ? 1 : 5));
+    if (connected == port.empty()) {
+        std::cerr << (connected ? "a bridge is plugged in: unplug it to measure\n"
+                                : "not connected: " + link.OpenProblem() + '\n');
         return 1;
     }
     link.SetControllerDetected(1);
@@ -96,22 +105,95 @@ int Idle(const std::string& port, double seconds, std::uint32_t period) {
     // The sleeping main thread adds one switch; the rest are the link's wake-ups.
     const long wakeups = after.voluntarySwitches - before.voluntarySwitches - 1;
     std::printf(
-        "period %u ms, %.1f s idle: CPU %.4f s = %.4f %% of one core, "
+        "%s, period %u ms, %.1f s idle: CPU %.4f s = %.4f %% of one core, "
         "%ld wake-ups = %.2f per second\n",
-        period, wall, cpu, 100.0 * cpu / wall, wakeups, wakeups / wall);
+        port.empty() ? "no bridge" : "connected", period, wall, cpu, 100.0 * cpu / wall, wakeups,
+        wakeups / wall);
     return 0;
 }
 
-int Latency(int runs, std::uint32_t period) {
+// A raw pseudo-terminal master, the controller's side; -1 on failure.
+int OpenMaster() {
     const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
         std::cerr << "cannot open a pseudo-terminal\n";
-        return 1;
+        if (master >= 0) close(master);
+        return -1;
     }
     termios tio{};
     tcgetattr(master, &tio);
     cfmakeraw(&tio);
     tcsetattr(master, TCSANOW, &tio);
+    return master;
+}
+
+// A diagnostic trace message as the controller frames it.
+std::vector<std::uint8_t> TraceFrame(int n) {
+    std::vector<std::uint8_t> payload = {0x00, 0xFD, 0x07, 0x08, 0x00};
+    const std::string text = "trace line " + std::to_string(n);
+    payload.insert(payload.end(), text.begin(), text.end());
+    payload.push_back(0);
+    CFrameCodec codec;
+    codec.ResetCodec();
+    codec.AssembleFrame(payload.data(), payload.size());
+    return {codec.TransmitBuffer(), codec.TransmitBuffer() + codec.TransmitLength()};
+}
+
+int Burst(int frames, int runs, std::uint32_t period) {
+    const int master = OpenMaster();
+    if (master < 0) return 1;
+    CTtyD2xx device(ptsname(master));
+    WaitingPoster poster;
+    CTerminalMessageBox boxes;
+    CControllerLink link(device, poster, boxes);
+    link.Start(period);
+    if (!poster.WaitFor(WM_CONTROLLER_CONNECTED, std::chrono::seconds(5))) {
+        std::cerr << "not connected: " << link.OpenProblem() << '\n';
+        return 1;
+    }
+    std::vector<std::uint8_t> burst;
+    for (int n = 0; n < frames; ++n) {
+        const auto frame = TraceFrame(n);
+        burst.insert(burst.end(), frame.begin(), frame.end());
+    }
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<int> offset(0, static_cast<int>(period) - 1);
+    long inTime = 0, total = 0;
+    std::vector<double> lastMs;
+    for (int run = 0; run < runs; ++run) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(offset(random)));
+        if (write(master, burst.data(), burst.size()) != static_cast<ssize_t>(burst.size())) {
+            std::cerr << "write failed\n";
+            return 1;
+        }
+        const auto written = Clock::now();
+        const auto limit = written + std::chrono::milliseconds(period);
+        for (int n = 0; n < frames; ++n) {
+            // Generous: with one frame a tick the last of 40 comes ten seconds later.
+            if (!poster.WaitFor(WM_USER, std::chrono::seconds(60)) || !link.Dequeue()) {
+                std::cerr << "frame " << n << " of run " << run << " never came\n";
+                return 1;
+            }
+            ++total;
+            if (Clock::now() <= limit) ++inTime;
+        }
+        lastMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - written).count());
+    }
+    link.RequestStop();
+    link.WaitStopped(std::chrono::seconds(5));
+    close(master);
+    std::sort(lastMs.begin(), lastMs.end());
+    std::printf(
+        "burst of %d frames (%zu bytes), period %u ms, %d runs: %ld of %ld frames dequeued "
+        "within one period = %.3f; last frame of a burst: median %.1f ms, max %.1f ms\n",
+        frames, burst.size(), period, runs, inTime, total, double(inTime) / double(total),
+        lastMs[lastMs.size() / 2], lastMs.back());
+    return 0;
+}
+
+int Latency(int runs, std::uint32_t period) {
+    const int master = OpenMaster();
+    if (master < 0) return 1;
 
     CTtyD2xx device(ptsname(master));
     WaitingPoster poster;
@@ -177,15 +259,32 @@ int main(int argc, char** argv) {
     std::uint32_t period = CControllerLink::kPeriodMs;
     auto* idle =
         app.add_subcommand("idle", "CPU and wake-ups of a link polling an idle controller");
-    idle->add_option("--port", port, "The controller's terminal (corvane-zcsim's path)")
-        ->required();
+    bool noBridge = false;
+    auto* portOption =
+        idle->add_option("--port", port, "The controller's terminal (corvane-zcsim's path)");
+    idle->add_flag("--no-bridge", noBridge, "No port named, no bridge plugged in")
+        ->excludes(portOption);
     idle->add_option("--seconds", seconds, "How long to measure (default 20)");
     idle->add_option("--period", period, "Link period in ms (default 250)");
     auto* latency = app.add_subcommand("latency", "From a reply's last byte to its dequeue");
     latency->add_option("--runs", runs, "Number of replies (default 40)")
         ->check(CLI::PositiveNumber);
     latency->add_option("--period", period, "Link period in ms (default 250)");
+    int frames = 1;
+    auto* burst = app.add_subcommand("burst", "Frames of a burst dequeued within one period");
+    burst->add_option("--frames", frames, "Frames written at once")
+        ->required()
+        ->check(CLI::Range(1, 100));
+    burst->add_option("--runs", runs, "Number of bursts (default 40)")->check(CLI::PositiveNumber);
+    burst->add_option("--period", period, "Link period in ms (default 250)");
     CLI11_PARSE(app, argc, argv);
-    if (idle->parsed()) return Idle(port, seconds, period);
+    if (idle->parsed()) {
+        if (port.empty() && !noBridge) {
+            std::cerr << "idle: --port PATH or --no-bridge\n";
+            return 2;
+        }
+        return Idle(port, seconds, period);
+    }
+    if (burst->parsed()) return Burst(frames, runs, period);
     return Latency(runs, period);
 }
