@@ -105,14 +105,13 @@ bool CPtyServer::OpenTerminal(std::string& error) {
 }
 
 void CPtyServer::WatchClients() {
-    m_nClients = 0;
     m_nWatch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (m_nWatch < 0) {
         m_err << "warning: " << SystemText("cannot watch " + m_strSlavePath)
               << "; a client that dies may leave the terminal exclusive" << std::endl;
         return;
     }
-    if (::inotify_add_watch(m_nWatch, m_strSlavePath.c_str(), IN_OPEN | IN_CLOSE) < 0) {
+    if (::inotify_add_watch(m_nWatch, m_strSlavePath.c_str(), IN_CLOSE) < 0) {
         m_err << "warning: " << SystemText("cannot watch " + m_strSlavePath)
               << "; a client that dies may leave the terminal exclusive" << std::endl;
         ::close(m_nWatch);
@@ -120,35 +119,52 @@ void CPtyServer::WatchClients() {
     }
 }
 
+namespace {
+
+// Whether a process other than this one has path open. Processes of other users cannot be
+// looked into and count as not holding it; the flock the programs take still keeps them out.
+bool HeldByAnotherProcess(const std::string& path) {
+    std::error_code ec;
+    const std::string self = std::to_string(::getpid());
+    for (const auto& process : std::filesystem::directory_iterator("/proc", ec)) {
+        const std::string pid = process.path().filename().string();
+        if (pid == self || pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::error_code fdError;
+        for (const auto& fd : std::filesystem::directory_iterator(process.path() / "fd", fdError)) {
+            std::error_code linkError;
+            if (std::filesystem::read_symlink(fd.path(), linkError).string() == path) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 void CPtyServer::ReadClientEvents() {
     alignas(inotify_event) char buffer[4096];
-    bool lastGone = false;
+    bool closed = false;
     for (;;) {
         const ssize_t n = ::read(m_nWatch, buffer, sizeof buffer);
         if (n <= 0) break;
         for (ssize_t at = 0; at < n;) {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
             at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-            if (event->mask & IN_OPEN) ++m_nClients;
-            if (event->mask & IN_CLOSE) m_nClients = std::max(0, m_nClients - 1);
-            // Events lost: better a free port now than one locked for good.
-            if (event->mask & IN_Q_OVERFLOW) m_nClients = 0;
-            if (m_nClients == 0 && (event->mask & (IN_CLOSE | IN_Q_OVERFLOW))) lastGone = true;
+            // Events are not counted: inotify merges two alike in a row (two opens, two
+            // closes), so after any close, who still holds the terminal is looked up.
+            if (event->mask & (IN_CLOSE | IN_Q_OVERFLOW)) closed = true;
         }
     }
-    if (lastGone && m_nClients == 0 && m_nKeeper >= 0) {
-        int exclusive = 0;
-        if (::ioctl(m_nKeeper, TIOCGEXCL, &exclusive) == 0 && exclusive != 0) {
-            ::ioctl(m_nKeeper, TIOCNXCL);
-            Trace("last client gone: exclusive use cleared");
-        }
-    }
+    if (!closed || m_nKeeper < 0) return;
+    int exclusive = 0;
+    if (::ioctl(m_nKeeper, TIOCGEXCL, &exclusive) != 0 || exclusive == 0) return;
+    if (HeldByAnotherProcess(m_strSlavePath)) return;
+    ::ioctl(m_nKeeper, TIOCNXCL);
+    Trace("last client gone: exclusive use cleared");
 }
 
 void CPtyServer::CloseTerminal() {
     if (m_nWatch >= 0) ::close(m_nWatch);
     m_nWatch = -1;
-    m_nClients = 0;
     if (m_nKeeper >= 0) ::close(m_nKeeper);
     if (m_nMaster >= 0) ::close(m_nMaster);
     m_nKeeper = m_nMaster = -1;

@@ -7,8 +7,8 @@
 // Our own descriptor on the slave keeps the terminal alive between clients, so the kernel
 // never sees a last close there: it would keep a client's exclusive flag (TIOCEXCL) after
 // the client died without clearing it, and every later open would be refused. The server
-// watches the slave's opens and closes and clears the flag when the last client has gone, as
-// a real USB serial port forgets it on its last close.
+// watches the slave's closes and clears the flag once no other process holds the slave, as a
+// real USB serial port forgets it on its last close.
 
 #include <chrono>
 #include <iosfwd>
@@ -76,8 +76,7 @@ class CPtyServer {
     std::unique_ptr<CSimPlugSchedule> m_plug;
     int m_nMaster = -1;
     int m_nKeeper = -1;  // our own slave descriptor: without one the master sees a hang-up
-    int m_nWatch = -1;   // inotify on the slave: its opens and closes by clients
-    int m_nClients = 0;  // slave descriptors open besides the keeper
+    int m_nWatch = -1;   // inotify on the slave: its closes by clients
     std::string m_strSlavePath;
     std::string m_strLinkTarget;          // what the link was last pointed at; empty: none made
     std::vector<std::uint8_t> m_pending;  // readable by now, not yet taken by the terminal
