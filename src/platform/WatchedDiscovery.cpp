@@ -14,7 +14,8 @@ std::vector<SerialPortInfo> CWatchedDiscovery::Ports() {
 }
 
 std::function<std::vector<SerialPortInfo>()> WatchedFtdiDiscovery() {
-    auto watched = std::make_shared<CWatchedDiscovery>(&FindFtdiSerialPorts, MakeSerialDeviceWatch());
+    auto watched =
+        std::make_shared<CWatchedDiscovery>(&FindFtdiSerialPorts, MakeSerialDeviceWatch());
     return [watched] { return watched->Ports(); };
 }
 

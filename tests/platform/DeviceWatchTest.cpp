@@ -75,8 +75,8 @@ TEST(WatchedDiscoveryTest, PluggingAndUnpluggingTheBridgeWhileTheLinkWaits) {
     FakePorts ports;
     auto watch = std::make_unique<FakeWatch>();
     FakeWatch& events = *watch;
-    auto discovery = std::make_shared<CWatchedDiscovery>([&] { return ports.Find(); },
-                                                         std::move(watch));
+    auto discovery =
+        std::make_shared<CWatchedDiscovery>([&] { return ports.Find(); }, std::move(watch));
     CTtyD2xx device({}, [discovery] { return discovery->Ports(); });
     test::RecordingPoster poster;
     test::RecordingMessageBox boxes;
@@ -125,8 +125,8 @@ TEST(WatchedDiscoveryTest, TheLinkThreadSeesABridgePluggedInFromAnotherThread) {
     FakePorts ports;
     auto watch = std::make_unique<FakeWatch>();
     FakeWatch& events = *watch;
-    auto discovery = std::make_shared<CWatchedDiscovery>([&] { return ports.Find(); },
-                                                         std::move(watch));
+    auto discovery =
+        std::make_shared<CWatchedDiscovery>([&] { return ports.Find(); }, std::move(watch));
     CTtyD2xx device({}, [discovery] { return discovery->Ports(); });
     test::RecordingPoster poster;
     test::RecordingMessageBox boxes;
