@@ -29,6 +29,7 @@ void CFramePrinter::OnFrame(const FrameEvent& event) noexcept {
                                            .count());
         record.direction = event.direction;
         record.fault = event.fault;
+        record.lengthByte = event.lengthByte;
         if (event.payload != nullptr)
             record.payload.assign(event.payload, event.payload + event.length);
         const std::string line = FormatFrameLine(record) + "\n";

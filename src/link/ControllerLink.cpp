@@ -90,7 +90,8 @@ std::size_t CControllerLink::DeliverFrame() {
         const std::size_t got = m_codec.ReceiveIndex();
         ReportFrame(FrameEvent::kReceived,
                     got < CFrameCodec::kMinPayload ? FrameEvent::kBadLength : FrameEvent::kBadCrc,
-                    m_codec.ReceiveBuffer(), got < CFrameCodec::kMinPayload ? 0 : got);
+                    m_codec.ReceiveBuffer(), got < CFrameCodec::kMinPayload ? 0 : got,
+                    m_codec.ReceiveLength());
         m_codec.SetReceiveIndex(0);  // dropped without a trace
         return 0;
     }
@@ -144,9 +145,10 @@ std::size_t CControllerLink::Send(const std::uint8_t* payload, std::size_t lengt
 }
 
 void CControllerLink::ReportFrame(FrameEvent::Direction direction, FrameEvent::Fault fault,
-                                  const std::uint8_t* payload, std::size_t length) const {
+                                  const std::uint8_t* payload, std::size_t length,
+                                  std::uint8_t lengthByte) const {
     if (IFrameObserver* observer = m_pFrameObserver.load())
-        observer->OnFrame({direction, fault, payload, length});
+        observer->OnFrame({direction, fault, payload, length, lengthByte});
 }
 
 void CControllerLink::SetControllerDetected(int detected) {

@@ -68,7 +68,8 @@ class CControllerLink : public CWorkerThread, public ILinkSender {
     void NoteOpenProblem(const std::string& problem);
     void NoteDropped(bool flush);
     void ReportFrame(FrameEvent::Direction direction, FrameEvent::Fault fault,
-                     const std::uint8_t* payload, std::size_t length) const;
+                     const std::uint8_t* payload, std::size_t length,
+                     std::uint8_t lengthByte = 0) const;
 
     ID2xx& m_d2xx;
     IFramePoster& m_poster;

@@ -139,6 +139,9 @@ void CFrameCodec::SetFrameComplete(bool complete) {
 std::uint8_t CFrameCodec::ReceiveIndex() const {
     return m_nRxIndex;
 }
+std::uint8_t CFrameCodec::ReceiveLength() const {
+    return m_nRxLength;
+}
 void CFrameCodec::SetReceiveIndex(std::uint8_t index) {
     m_nRxIndex = index;
 }

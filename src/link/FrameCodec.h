@@ -39,6 +39,8 @@ class CFrameCodec {
     bool FrameComplete() const;
     void SetFrameComplete(bool complete);
     std::uint8_t ReceiveIndex() const;
+    // The length byte of the frame received last (also one the codec refused).
+    std::uint8_t ReceiveLength() const;
     void SetReceiveIndex(std::uint8_t index);
     const std::uint8_t* ReceiveBuffer() const;
 

@@ -30,6 +30,7 @@ void CFrameMonitor::OnFrame(const FrameEvent& event) noexcept {
     slot.direction = event.direction;
     slot.fault = event.fault;
     slot.length = static_cast<std::uint8_t>(length);
+    slot.lengthByte = event.lengthByte;
     if (event.payload != nullptr) std::copy_n(event.payload, length, slot.bytes.begin());
     ++m_nCount;
 }
@@ -49,7 +50,8 @@ std::vector<FrameRecord> CFrameMonitor::Take() {
     for (const Slot& slot : slots) {
         records.push_back(
             {slot.timeMs, slot.direction, slot.fault,
-             std::vector<std::uint8_t>(slot.bytes.begin(), slot.bytes.begin() + slot.length)});
+             std::vector<std::uint8_t>(slot.bytes.begin(), slot.bytes.begin() + slot.length),
+             slot.lengthByte});
     }
     return records;
 }

@@ -21,6 +21,7 @@ struct FrameRecord {
     FrameEvent::Direction direction = FrameEvent::kSent;
     FrameEvent::Fault fault = FrameEvent::kGood;
     std::vector<std::uint8_t> payload;
+    std::uint8_t lengthByte = 0;  // as FrameEvent
 };
 
 class CFrameMonitor : public IFrameObserver {
@@ -44,6 +45,7 @@ class CFrameMonitor : public IFrameObserver {
         FrameEvent::Direction direction;
         FrameEvent::Fault fault;
         std::uint8_t length;
+        std::uint8_t lengthByte;
         std::array<std::uint8_t, CFrameCodec::kMaxPayload> bytes;
     };
 

@@ -16,6 +16,7 @@ struct FrameEvent {
     Fault fault = kGood;
     const std::uint8_t* payload = nullptr;  // valid only during the call
     std::size_t length = 0;                 // 0 for a frame dropped for its length
+    std::uint8_t lengthByte = 0;            // what such a frame gave as its length
 };
 
 class IFrameObserver {

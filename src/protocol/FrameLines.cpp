@@ -70,7 +70,8 @@ std::string FormatFrameLine(const FrameRecord& record) {
             decoding = "BAD CRC, dropped: " + Decoding(record);
             break;
         case FrameEvent::kBadLength:
-            decoding = "BAD LENGTH, dropped: length outside 3 to 185";
+            decoding = "BAD LENGTH, dropped: length byte " + std::to_string(record.lengthByte) +
+                       " outside 3 to 185";
             bytes = "--";
             break;
     }

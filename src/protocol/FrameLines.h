@@ -4,6 +4,7 @@
 // payload bytes in hex:
 //   "    12345 ms  sent      MSG_TYPE_QRY QRY_CODE_CFG, 5 bytes ...  |  00 FD 06 02 01"
 //   "    12400 ms  received  BAD CRC, dropped: MSG_TYPE_QRY ...      |  00 FD 06 02 00 ..."
+//   "    12500 ms  received  BAD LENGTH, dropped: length byte 2 outside 3 to 185  |  --"
 
 #include <cstdint>
 #include <string>

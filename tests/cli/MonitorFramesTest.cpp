@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "cli/DeviceSession.h"
+#include "cli/FramePrinter.h"
 #include "cli/MonitorFrames.h"
 #include "link/ControllerLink.h"
 #include "protocol/MessageCodes.h"
@@ -102,6 +103,21 @@ TEST(MonitorFramesTest, AFramesLineComesBeforeTheLinesOfItsReply) {
     ASSERT_NE(frame, std::string::npos) << text;
     ASSERT_NE(line, std::string::npos) << text;
     EXPECT_LT(frame, line) << text;
+}
+
+// A frame dropped for its length names the length byte that came, as the link reported it.
+TEST(MonitorFramesTest, BadLengthLineShowsTheLengthByte) {
+    DeviceOptions options;
+    options.simulator = true;
+    CDeviceSession session(options, std::make_unique<CSimulatedD2xx>());
+    std::ostringstream out;
+    {
+        CFramePrinter printer(session, out);
+        printer.OnFrame({FrameEvent::kReceived, FrameEvent::kBadLength, nullptr, 0, 200});
+    }
+    EXPECT_NE(out.str().find("received  BAD LENGTH, dropped: length byte 200 outside 3 to 185"),
+              std::string::npos)
+        << out.str();
 }
 
 }  // namespace

@@ -115,16 +115,19 @@ TEST_F(LinkFrameReportTest, SentReceivedAndDroppedFramesAreReported) {
     const Bytes reply = {0x00, 0xFD, 0x06, 0x02, 0x00, 0x1B, 0x02};
     Bytes badCrc = Frame(reply);
     badCrc.back() ^= 0x01;
-    const Bytes badLength = {0x1B, 0x02, 0x00, 0xC8};  // 200 bytes: more than a payload holds
+    const Bytes badLength = {0x1B, 0x02, 0x00, 0xC8};    // 200 bytes: more than a payload holds
+    const Bytes shortLength = {0x1B, 0x02, 0x00, 0x02};  // fewer than a payload needs
     m_device.Feed(Frame(reply));
     m_link.OnThreadTick();
     m_device.Feed(badCrc);
     m_link.OnThreadTick();
     m_device.Feed(badLength);
     m_link.OnThreadTick();
+    m_device.Feed(shortLength);
+    m_link.OnThreadTick();
 
     const auto records = m_monitor.Take();
-    ASSERT_EQ(records.size(), 4u);
+    ASSERT_EQ(records.size(), 5u);
     EXPECT_EQ(records[0].direction, FrameEvent::kSent);
     EXPECT_EQ(records[0].payload, request);
     EXPECT_EQ(records[1].direction, FrameEvent::kReceived);
@@ -134,6 +137,9 @@ TEST_F(LinkFrameReportTest, SentReceivedAndDroppedFramesAreReported) {
     EXPECT_EQ(records[2].payload, reply);
     EXPECT_EQ(records[3].fault, FrameEvent::kBadLength);
     EXPECT_TRUE(records[3].payload.empty());
+    EXPECT_EQ(records[3].lengthByte, 0xC8);
+    EXPECT_EQ(records[4].fault, FrameEvent::kBadLength);
+    EXPECT_EQ(records[4].lengthByte, 0x02);
     // Only the good frame was queued for the handlers.
     EXPECT_NE(m_link.Dequeue(), nullptr);
     EXPECT_EQ(m_link.Dequeue(), nullptr);

@@ -10,8 +10,8 @@ namespace corvane {
 namespace {
 
 FrameRecord Record(std::uint64_t ms, FrameEvent::Direction direction, FrameEvent::Fault fault,
-                   std::vector<std::uint8_t> payload) {
-    return {ms, direction, fault, std::move(payload)};
+                   std::vector<std::uint8_t> payload, std::uint8_t lengthByte = 0) {
+    return {ms, direction, fault, std::move(payload), lengthByte};
 }
 
 TEST(FrameLinesTest, LinesForEachKindOfFrame) {
@@ -45,8 +45,12 @@ TEST(FrameLinesTest, LinesForEachKindOfFrame) {
          Record(12500, FrameEvent::kReceived, FrameEvent::kBadCrc, {0x00, 0xFD, 0x06, 0x01, 0x00}),
          line("    12500 ms  received  ",
               "BAD CRC, dropped: MSG_TYPE_QRY QRY_CODE_VERS ZC_OK, 5 bytes", "00 FD 06 01 00")},
-        {"bad length", Record(12600, FrameEvent::kReceived, FrameEvent::kBadLength, {}),
-         line("    12600 ms  received  ", "BAD LENGTH, dropped: length outside 3 to 185", "--")},
+        {"bad length, short", Record(12600, FrameEvent::kReceived, FrameEvent::kBadLength, {}, 2),
+         line("    12600 ms  received  ", "BAD LENGTH, dropped: length byte 2 outside 3 to 185",
+              "--")},
+        {"bad length, long", Record(12700, FrameEvent::kReceived, FrameEvent::kBadLength, {}, 186),
+         line("    12700 ms  received  ", "BAD LENGTH, dropped: length byte 186 outside 3 to 185",
+              "--")},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
