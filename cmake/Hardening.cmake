@@ -8,7 +8,6 @@ endif()
 find_program(CORVANE_DPKG_BUILDFLAGS dpkg-buildflags REQUIRED)
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
-    # Run from the source folder so that its -ffile-prefix-map maps this tree to ".".
     execute_process(
         COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all
                 ${CORVANE_DPKG_BUILDFLAGS} --get ${kind}
@@ -17,6 +16,8 @@ foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
         OUTPUT_STRIP_TRAILING_WHITESPACE
         COMMAND_ERROR_IS_FATAL ANY)
     separate_arguments(flags UNIX_COMMAND "${flags}")
+    # The project maps its source folder itself (the log's source locations start at src/).
+    list(FILTER flags EXCLUDE REGEX "^-ffile-prefix-map=")
     if(kind STREQUAL "LDFLAGS")
         add_link_options(${flags})
     else()

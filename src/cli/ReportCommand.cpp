@@ -1,11 +1,18 @@
 // corvane report FILE.cvc -o SHEET.pdf|SHEET.html: the printable setup sheet.
 
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "cli/Commands.h"
 #include "cli/OutputFile.h"
@@ -13,11 +20,7 @@
 #include "document/SetupFile.h"
 #include "document/SetupSheet.h"
 
-#ifdef CORVANE_HAVE_SHEET
-#include <QGuiApplication>
-
-#include "report/SheetWriter.h"
-#endif
+extern char** environ;
 
 namespace corvane::cli {
 
@@ -29,6 +32,13 @@ struct ReportOptions {
     std::string name;  // empty: the file's name without .cvc
     bool force = false;
 };
+
+// Installed and built the same way: bin/corvane and libexec/corvane/corvane-sheet.
+std::filesystem::path SheetHelperPath() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return (self.parent_path() / ".." / "libexec" / "corvane" / "corvane-sheet").lexically_normal();
+}
 
 std::string Now() {
     const std::time_t now = std::time(nullptr);
@@ -54,26 +64,28 @@ int Report(const ReportOptions& options) {
     info.setupName =
         options.name.empty() ? std::filesystem::path(options.input).stem().string() : options.name;
     info.printedAt = Now();
-#ifdef CORVANE_HAVE_SHEET
-    // Fonts and the PDF writer need a GUI application; no display is used.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "corvane";
-    static char* argv[] = {name, nullptr};
-    // Qt's own notices (no runtime folder and the like) are no business of this command.
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-        if (type == QtCriticalMsg || type == QtFatalMsg) PrintError(text.toStdString());
-    });
-    QGuiApplication app(argc, argv);
-    if (!WriteSetupSheet(setup, info, options.output, error)) {
-        PrintError(error);
+    // The sheet needs Qt's fonts and PDF writer; its helper loads them, so that corvane runs
+    // where no display libraries are installed.
+    const std::filesystem::path helper = SheetHelperPath();
+    std::vector<std::string> args = {helper.string(), options.input, options.output, info.setupName,
+                                     info.printedAt};
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+    if (spawned != 0) {
+        PrintError("cannot start the setup sheet writer " + helper.string() + ": " +
+                   std::strerror(spawned));
         return 1;
     }
-    return 0;
-#else
-    PrintError("this build has no setup sheet (built without Qt)");
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return 1;
+    }
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    PrintError("the setup sheet writer ended abnormally");
     return 1;
-#endif
 }
 
 }  // namespace
