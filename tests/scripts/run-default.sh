@@ -13,6 +13,19 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 "$source_dir/scripts/run" >"$work/out" 2>"$work/err" &
 pid=$!
+# The program takes SIGTERM once its window and link are up; before that the signal would kill
+# it outright. Under a loaded machine (or a sanitizer build) that can take many seconds.
+catches_term() { # bit 15 (SIGTERM) of the caught-signals mask
+    local mask
+    mask=$(sed -n 's/^SigCgt:[[:space:]]*//p' "/proc/$pid/status" 2>/dev/null) || return 1
+    [ -n "$mask" ] && (((16#$mask >> 14) & 1))
+}
+for _ in $(seq 600); do
+    catches_term && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+catches_term || fail "the program did not get ready within a minute: $(cat "$work/err")"
 sleep 1
 # SIGTERM ends the program as File > Exit does, writing the log; a line in it was logged within
 # the second.
