@@ -15,6 +15,7 @@
 
 #include "document/SetupFile.h"
 #include "support/ChildProcess.h"
+#include "support/PtyPair.h"
 
 namespace corvane::test {
 namespace {
@@ -320,6 +321,103 @@ TEST_F(DeviceCommandsTest, FramesOfAnyCommandAndOptionsBeforeTheCommand) {
     // The log keeps the command line as it was typed.
     EXPECT_TRUE(LogHas({"Command line: " + std::string(CORVANE_CLI_PATH) +
                         " --simulator --wait 3 firmware --json"}));
+}
+
+// Runs corvane with standard error on a terminal (a pseudo-terminal's slave) and returns
+// what the terminal showed, once the program has ended.
+std::string StderrOnTerminal(const std::vector<std::string>& args, const std::string& stateHome) {
+    PtyPair pty;
+    if (!pty.Ok()) return "<no pseudo-terminal>";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int slave = ::open(pty.SlavePath().c_str(), O_RDWR | O_NOCTTY);
+        const int devnull = ::open("/dev/null", O_RDWR);
+        if (slave < 0 || devnull < 0) ::_exit(126);
+        ::dup2(devnull, STDIN_FILENO);
+        ::dup2(devnull, STDOUT_FILENO);
+        ::dup2(slave, STDERR_FILENO);
+        ::setenv("XDG_STATE_HOME", stateHome.c_str(), 1);
+        std::vector<char*> argv{const_cast<char*>(CORVANE_CLI_PATH)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(CORVANE_CLI_PATH, argv.data());
+        ::_exit(127);
+    }
+    std::string shown;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    int status = 0;
+    for (;;) {
+        pollfd fd{pty.Master(), POLLIN, 0};
+        if (::poll(&fd, 1, 50) > 0 && (fd.revents & POLLIN) != 0) {
+            char buffer[256];
+            const ssize_t got = ::read(pty.Master(), buffer, sizeof buffer);
+            if (got > 0) shown.append(buffer, static_cast<std::size_t>(got));
+            continue;
+        }
+        if (::waitpid(pid, &status, WNOHANG) == pid) break;
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return shown + "<killed>";
+        }
+    }
+    return shown;
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += what.size())
+        ++n;
+    return n;
+}
+
+// The note that the controller is awaited: once on a terminal, never into a pipe or a file.
+TEST_F(DeviceCommandsTest, WaitingNoteOnlyOnATerminal) {
+    const std::string port = Path("no-such-tty");
+    const std::string note = "waiting for the Zone Controller on " + port + "...";
+    const struct {
+        std::vector<std::string> args;
+    } rows[] = {
+        {{"firmware", "-p", port, "--wait", "1"}},
+        {{"-p", port, "--wait", "1", "status"}},
+        {{"get", "-o", Path("out.cvc"), "--port", port, "--wait", "1"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::PrintToString(row.args));
+        const std::string terminal = StderrOnTerminal(row.args, Path("state"));
+        EXPECT_EQ(Occurrences(terminal, note), 1u) << terminal;
+        EXPECT_NE(terminal.find("error: "), std::string::npos) << terminal;
+        const ProgramResult piped = Corvane(row.args);
+        EXPECT_EQ(piped.exitCode, 1);
+        EXPECT_EQ(piped.err.find("waiting for"), std::string::npos) << piped.err;
+        EXPECT_NE(piped.err.find("error: "), std::string::npos) << piped.err;
+    }
+}
+
+// --frames on get and on the information commands: the request and its reply on standard
+// error in the traffic monitor's lines, nothing of them on standard output.
+TEST_F(DeviceCommandsTest, FramesOfGetAndQueriesGoToStandardError) {
+    const struct {
+        std::vector<std::string> args;
+        std::string sent, received;
+    } rows[] = {
+        {{"get", "-o", Path("out.cvc"), "--simulator", "--frames"},
+         " ms  sent      MSG_TYPE_QRY QRY_CODE_CFG, 5 bytes",
+         " ms  received  MSG_TYPE_QRY QRY_CODE_CFG ZC_NOT_PROGRAMMED, "},
+        {{"--frames", "--simulator", "serials"},
+         " ms  sent      MSG_TYPE_QRY QRY_DEV_SNUM, 4 bytes",
+         " ms  received  MSG_TYPE_QRY QRY_DEV_SNUM ZC_OK, "},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::PrintToString(row.args));
+        const ProgramResult result = Corvane(row.args);
+        const std::size_t sent = result.err.find(row.sent);
+        const std::size_t received = result.err.find(row.received);
+        ASSERT_NE(sent, std::string::npos) << result.err;
+        ASSERT_NE(received, std::string::npos) << result.err;
+        EXPECT_LT(sent, received);
+        EXPECT_EQ(result.out.find(" ms  "), std::string::npos) << result.out;
+    }
 }
 
 // Help names each placeholder once.
