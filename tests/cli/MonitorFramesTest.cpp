@@ -5,8 +5,11 @@
 
 #include <chrono>
 #include <memory>
+#include <mutex>
+#include <ostream>
 #include <regex>
 #include <sstream>
+#include <streambuf>
 
 #include "cli/DeviceSession.h"
 #include "cli/FramePrinter.h"
@@ -19,12 +22,40 @@
 namespace corvane::cli {
 namespace {
 
+// The printer writes from the link thread while the test reads what came so far: a stream
+// that takes its own lock for both.
+class LockedText : public std::streambuf {
+  public:
+    std::string Text() const {
+        std::lock_guard guard(m_mutex);
+        return m_text;
+    }
+
+  protected:
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+        std::lock_guard guard(m_mutex);
+        m_text.push_back(traits_type::to_char_type(c));
+        return c;
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        std::lock_guard guard(m_mutex);
+        m_text.append(s, static_cast<std::size_t>(n));
+        return n;
+    }
+
+  private:
+    mutable std::mutex m_mutex;
+    std::string m_text;
+};
+
 std::string Monitor(SimSettings settings, int requests) {
     DeviceOptions options;
     options.simulator = true;
     options.waitSeconds = 2;
     CDeviceSession session(options, std::make_unique<CSimulatedD2xx>(settings));
-    std::ostringstream out;
+    LockedText text;
+    std::ostream out(&text);
     int sent = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     ::testing::internal::CaptureStderr();
@@ -32,9 +63,9 @@ std::string Monitor(SimSettings settings, int requests) {
     const int code = RunMonitorFrames(
         session,
         [&] {
-            const std::string text = out.str();
+            const std::string sofar = text.Text();
             std::size_t received = 0;
-            for (std::size_t at = 0; (at = text.find("received", at)) != std::string::npos; ++at)
+            for (std::size_t at = 0; (at = sofar.find("received", at)) != std::string::npos; ++at)
                 ++received;
             if (sent < requests) {
                 const auto query = BuildConfigQuery();
@@ -48,7 +79,7 @@ std::string Monitor(SimSettings settings, int requests) {
     ::testing::internal::GetCapturedStdout();
     ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(code, 0);
-    return out.str();
+    return text.Text();
 }
 
 TEST(MonitorFramesTest, RequestAndReplyLines) {
