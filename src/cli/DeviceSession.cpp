@@ -9,7 +9,7 @@
 #include "link/ControllerLink.h"
 #include "log/LogFile.h"
 #include "platform/Interrupts.h"
-#include "platform/TtyD2xx.h"
+#include "platform/SerialD2xx.h"
 #include "sim/SimulatedD2xx.h"
 
 namespace corvane::cli {
@@ -26,7 +26,7 @@ std::string ChosenPath(const DeviceOptions& options) {
 
 std::unique_ptr<ID2xx> ChooseDevice(const DeviceOptions& options) {
     if (options.simulator) return std::make_unique<CSimulatedD2xx>();
-    return std::make_unique<CTtyD2xx>(ChosenPath(options));
+    return MakeSerialD2xx(ChosenPath(options));
 }
 
 std::string PortName(const DeviceOptions& options) {

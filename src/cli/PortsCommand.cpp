@@ -9,7 +9,7 @@
 
 #include "cli/Commands.h"
 #include "cli/SetupText.h"
-#include "platform/TtyOpen.h"
+#include "platform/SerialD2xx.h"
 
 namespace corvane::cli {
 

@@ -19,12 +19,21 @@
 #include "cli/RunLog.h"
 #include "document/SetupFile.h"
 #include "document/SetupSheet.h"
+#include "platform/LocalClock.h"
 
 extern char** environ;
 
 namespace corvane::cli {
 
 namespace {
+
+#ifdef CORVANE_HAVE_SHEET
+constexpr const char* kMissingNote = "";
+#else
+constexpr const char* kMissingNote =
+    " (not in this build, which is made without Qt; the Linux build and the desktop program "
+    "write the sheet)";
+#endif
 
 struct ReportOptions {
     std::string input;
@@ -42,8 +51,7 @@ std::filesystem::path SheetHelperPath() {
 
 std::string Now() {
     const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    const std::tm local = ToLocalTime(now);
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
     return text;
@@ -94,8 +102,9 @@ void RegisterReportCommand(CLI::App& app, CliContext& context) {
     auto options = std::make_shared<ReportOptions>();
     auto* report = app.add_subcommand(
         "report",
-        "Write the printable setup sheet of a setup file: name, class, splitters, active zones, "
-        "the nine logical zones and a picture of the 68 zones");
+        std::string("Write the printable setup sheet of a setup file: name, class, splitters, "
+                    "active zones, the nine logical zones and a picture of the 68 zones") +
+            kMissingNote);
     report->add_option("FILE", options->input, "Setup file (.cvc)")->required();
     report->add_option("-o,--output", options->output, "Sheet to write: SHEET.pdf or SHEET.html")
         ->required()

@@ -7,6 +7,7 @@
 
 #include "document/CvcconfigDoc.h"
 #include "document/SetupFile.h"
+#include "platform/LocalClock.h"
 #include "platform/PrivateFolder.h"
 
 namespace corvane {
@@ -19,8 +20,7 @@ constexpr const char* kStampFormat = "%Y-%m-%d_%H-%M-%S";
 constexpr std::size_t kStampLength = 19;  // YYYY-MM-DD_HH-MM-SS
 
 std::string Stamp(std::time_t when, const char* format) {
-    std::tm local{};
-    localtime_r(&when, &local);
+    const std::tm local = ToLocalTime(when);
     char text[32];
     std::strftime(text, sizeof text, format, &local);
     return text;

@@ -1,18 +1,9 @@
 #include "platform/PortList.h"
 
-#include "platform/TtyOpen.h"
-
 namespace corvane {
 
 std::string StablePath(const SerialPortInfo& info) {
     return info.byIdLink.empty() ? info.devnode : info.byIdLink;
-}
-
-std::string ProbeSerialPort(const std::string& path) {
-    TtyOpenResult result = OpenTty(path);
-    if (result.status != FT_OK) return result.problem;
-    CloseTty(result.fd);
-    return {};
 }
 
 std::vector<PortListEntry> ListSerialPorts(const PortDiscovery& discover, const PortProbe& probe) {

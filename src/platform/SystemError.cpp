@@ -22,4 +22,8 @@ std::string SystemErrorText(int errorCode) {
     return Pick(strerror_r(errorCode, buffer, sizeof buffer), buffer);
 }
 
+std::string ErrnoText(int errorCode) {
+    return SystemErrorText(errorCode);
+}
+
 }  // namespace corvane

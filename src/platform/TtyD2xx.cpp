@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 
+#include "platform/SerialD2xx.h"
 #include "platform/TtyOpen.h"
 
 namespace corvane {
@@ -60,6 +61,10 @@ FT_STATUS ModemBits(int fd, unsigned long request, int bits) {
 }
 
 }  // namespace
+
+std::unique_ptr<ID2xx> MakeSerialD2xx(const std::string& path) {
+    return std::make_unique<CTtyD2xx>(path);
+}
 
 CTtyD2xx::CTtyD2xx(std::string path, Discovery discover)
     : m_strPath(std::move(path)),

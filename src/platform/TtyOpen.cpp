@@ -13,6 +13,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/PortList.h"
+#include "platform/SerialD2xx.h"
+
 namespace corvane {
 namespace {
 
@@ -36,6 +39,13 @@ std::string ErrnoProblem(const std::string& path, int error) {
 
 std::string NoPortProblem() {
     return "no FTDI serial port found";
+}
+
+std::string ProbeSerialPort(const std::string& path) {
+    TtyOpenResult result = OpenTty(path);
+    if (result.status != FT_OK) return result.problem;
+    CloseTty(result.fd);
+    return {};
 }
 
 std::string PermissionProblem(const std::string& path, const std::string& group) {

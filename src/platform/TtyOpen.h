@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/D2xx.h"
+#include "platform/SerialD2xx.h"
 
 namespace corvane {
 
@@ -21,8 +22,7 @@ TtyOpenResult OpenTty(const std::string& path);
 // Undoes the exclusive claim and closes the descriptor.
 void CloseTty(int fd);
 
-// The reasons OpenTty gives, also used where no path exists yet.
-std::string NoPortProblem();
+// The reasons OpenTty gives (and NoPortProblem from platform/SerialD2xx.h).
 std::string PermissionProblem(const std::string& path, const std::string& group);
 std::string InUseProblem(const std::string& path);
 

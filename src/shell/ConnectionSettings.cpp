@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QSettings>
 
-#include "platform/TtyD2xx.h"
+#include "platform/SerialD2xx.h"
 #include "sim/SimulatedD2xx.h"
 
 namespace corvane {
@@ -67,11 +67,11 @@ std::unique_ptr<ID2xx> MakeDevice(const ConnectionChoice& choice) {
         case ConnectionChoice::kSimulator:
             return std::make_unique<CSimulatedD2xx>();
         case ConnectionChoice::kPort:
-            return std::make_unique<CTtyD2xx>(choice.path.toStdString());
+            return MakeSerialD2xx(choice.path.toStdString());
         case ConnectionChoice::kAutomatic:
             break;
     }
-    return std::make_unique<CTtyD2xx>();
+    return MakeSerialD2xx();
 }
 
 }  // namespace corvane

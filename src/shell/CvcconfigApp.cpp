@@ -14,7 +14,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/SwitchableD2xx.h"
-#include "platform/TtyD2xx.h"
+#include "platform/SerialD2xx.h"
 #include "shell/AppIcon.h"
 #include "shell/DialogCommands.h"
 #include "shell/DialogMenus.h"
@@ -178,7 +178,7 @@ std::unique_ptr<ID2xx> CCvcconfigApp::ChooseDevice() const {
     if (path.empty()) {
         if (const char* env = std::getenv("CORVANE_PORT")) path = env;
     }
-    return std::make_unique<CTtyD2xx>(path);
+    return MakeSerialD2xx(path);
 }
 
 int CCvcconfigApp::ExitInstance(int exitCode) {

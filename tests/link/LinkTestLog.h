@@ -2,21 +2,21 @@
 // The link and port write to the process-wide activity log. These helpers check that the log
 // goes to the test program's temporary state folder and read back what it wrote.
 
-#include <stdlib.h>
-
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "log/LogFile.h"
+#include "platform/Environment.h"
 
 namespace corvane::test {
 
 // Every test program starts with a temporary state folder (support/TemporaryStateFolder.cpp):
 // true when the log is in it, so what a test reads back is its own and the user's is untouched.
 inline bool UsesTemporaryStateFolder() {
-    const char* state = ::getenv("XDG_STATE_HOME");
+    const char* state = std::getenv(StateHomeVariable());
     const std::string temp = std::filesystem::temp_directory_path().string();
     return state != nullptr && std::string(state).rfind(temp, 0) == 0 &&
            g_LogFile.LogPath().rfind(state, 0) == 0;

@@ -2,7 +2,6 @@
 // Shared pieces of the log tests: a temporary folder, a clock the test moves, file reading.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <atomic>
 #include <clocale>
@@ -13,6 +12,7 @@
 #include <string>
 
 #include "support/LocalTime.h"
+#include "support/TempFolder.h"
 
 namespace corvane::test {
 
@@ -38,16 +38,12 @@ class TempFolderTest : public ::testing::Test {
   protected:
     void SetUp() override {
         std::setlocale(LC_TIME, "C");  // month abbreviations in English whatever the machine
-        std::string pattern = (std::filesystem::temp_directory_path() / "corvane-log-XXXXXX");
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_dir, ignored);
+        ASSERT_FALSE(m_folder.Path().empty());
+        m_dir = m_folder.Path();
     }
     std::string Dir() const { return m_dir.string(); }
 
+    CTempFolder m_folder;
     std::filesystem::path m_dir;
 };
 

@@ -2,12 +2,11 @@
 // A fresh temporary folder for a test, removed with everything in it when the object goes,
 // and small helpers for the files a test finds there.
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -17,9 +16,22 @@ namespace corvane::test {
 class CTempFolder {
   public:
     CTempFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "corvane-test-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) m_path = pattern;
+        // A fresh random name each try; create_directory makes it only when no such name
+        // exists, so two tests never share a folder.
+        std::error_code error;
+        const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+        std::random_device seed;
+        std::mt19937_64 random(seed());
+        for (int attempt = 0; attempt < 100 && !error; ++attempt) {
+            const std::filesystem::path candidate =
+                base / ("corvane-test-" + std::to_string(random() % 1000000000000ULL));
+            if (std::filesystem::create_directory(candidate, error)) {
+                std::filesystem::permissions(candidate, std::filesystem::perms::owner_all,
+                                             error);
+                m_path = candidate;
+                return;
+            }
+        }
     }
     ~CTempFolder() {
         std::error_code ignored;
@@ -46,7 +58,7 @@ inline std::string ReadTextFile(const std::filesystem::path& path) {
 inline std::vector<std::string> SortedEntries(const std::filesystem::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename());
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }

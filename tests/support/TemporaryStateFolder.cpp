@@ -1,29 +1,38 @@
 // Linked into every test program: before anything runs, the per-user state folder
-// ($XDG_STATE_HOME) points at a fresh temporary folder, removed again when the program ends,
-// so no test (nor a program it starts) writes the user's own log or backups.
+// ($XDG_STATE_HOME, %LOCALAPPDATA% on Windows) points at a fresh temporary folder, removed
+// again when the program ends, so no test (nor a program it starts) writes the user's own log
+// or backups.
 
-#include <stdlib.h>
-#include <unistd.h>
-
+#include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <system_error>
+
+#include "platform/Environment.h"
 
 namespace {
 
 class CTemporaryStateFolder {
   public:
     CTemporaryStateFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "corvane-state-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) ::abort();
-        m_path = pattern;
-        m_owner = ::getpid();
-        ::setenv("XDG_STATE_HOME", m_path.c_str(), 1);
+        std::error_code error;
+        const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+        std::random_device seed;
+        std::mt19937_64 random(seed());
+        for (int attempt = 0; attempt < 100 && !error && m_path.empty(); ++attempt) {
+            const std::filesystem::path candidate =
+                base / ("corvane-state-" + std::to_string(random() % 1000000000000ULL));
+            if (std::filesystem::create_directory(candidate, error)) m_path = candidate;
+        }
+        if (m_path.empty()) std::abort();
+        std::filesystem::permissions(m_path, std::filesystem::perms::owner_all, error);
+        m_owner = corvane::ProcessId();
+        if (!corvane::SetEnvironment(corvane::StateHomeVariable(), m_path.string())) std::abort();
     }
     // Constructed before main, so destroyed after the process-wide log's last flush.
     ~CTemporaryStateFolder() {
-        if (::getpid() != m_owner) return;  // a forked child that exits normally
+        if (corvane::ProcessId() != m_owner) return;  // a forked child that exits normally
         std::error_code ignored;
         std::filesystem::remove_all(m_path, ignored);
     }
@@ -31,8 +40,8 @@ class CTemporaryStateFolder {
     CTemporaryStateFolder& operator=(const CTemporaryStateFolder&) = delete;
 
   private:
-    std::string m_path;
-    pid_t m_owner = 0;
+    std::filesystem::path m_path;
+    long m_owner = 0;
 };
 
 const CTemporaryStateFolder g_stateFolder;

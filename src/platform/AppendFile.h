@@ -1,0 +1,16 @@
+#pragma once
+// Writing to and closing a descriptor opened for appending (OpenPrivateAppend), as the
+// activity log does at each flush. Failures are told through errno on every platform (texts
+// from ErrnoText), so the log reads the same everywhere.
+
+#include <cstddef>
+
+namespace corvane {
+
+// Writes what it can; the count written, or -1 with errno set.
+long WriteToFile(int fd, const char* data, std::size_t size);
+
+// 0, or -1 with errno set.
+int CloseFile(int fd);
+
+}  // namespace corvane

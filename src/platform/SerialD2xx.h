@@ -1,0 +1,19 @@
+#pragma once
+// The device backend over this system's serial ports: a tty on Linux, a COM port on Windows.
+// The build picks the one implementation that fits the platform.
+
+#include <memory>
+#include <string>
+
+#include "platform/D2xx.h"
+
+namespace corvane {
+
+// path: the port to open as device 0 (/dev/ttyUSB0, COM3). Empty: device n is the n-th FTDI
+// serial port found, asked afresh at every open so a bridge plugged in later is found.
+std::unique_ptr<ID2xx> MakeSerialD2xx(const std::string& path = {});
+
+// The reason given when no FTDI serial port is there to open.
+std::string NoPortProblem();
+
+}  // namespace corvane

@@ -1,0 +1,262 @@
+#include "platform/win32/ComD2xx.h"
+
+#include <algorithm>
+
+#include "platform/SerialD2xx.h"
+#include "platform/win32/ComOpen.h"
+
+namespace corvane {
+
+std::unique_ptr<ID2xx> MakeSerialD2xx(const std::string& path) {
+    return std::make_unique<win32::CComD2xx>(path);
+}
+
+namespace win32 {
+namespace {
+
+// FT_SetFlowControl modes.
+constexpr std::uint16_t kFlowRtsCts = 0x0100;
+constexpr std::uint16_t kFlowDtrDsr = 0x0200;
+constexpr std::uint16_t kFlowXonXoff = 0x0400;
+
+// FT_SetDataCharacteristics values.
+constexpr std::uint8_t kBits7 = 7;
+constexpr std::uint8_t kStopBits2 = 2;
+constexpr std::uint8_t kParitySpace = 4;
+
+template <typename Change>
+FT_STATUS ModifyState(HANDLE handle, Change change) {
+    DCB dcb{};
+    dcb.DCBlength = sizeof dcb;
+    if (!GetCommState(handle, &dcb)) return FT_IO_ERROR;
+    const FT_STATUS status = change(dcb);
+    if (status != FT_OK) return status;
+    return SetCommState(handle, &dcb) ? FT_OK : FT_IO_ERROR;
+}
+
+// The bytes waiting, or false when the device is gone (unplugged, driver removed).
+bool WaitingCount(HANDLE handle, COMSTAT* stat) {
+    DWORD errors = 0;
+    return ClearCommError(handle, &errors, stat) != 0;
+}
+
+// Reads what is waiting, up to count, without blocking (the port's time-outs make it so).
+bool ReadWaiting(HANDLE handle, unsigned char* buffer, DWORD count, DWORD* got) {
+    *got = 0;
+    return count == 0 || ReadFile(handle, buffer, count, got, nullptr) != 0;
+}
+
+}  // namespace
+
+CComD2xx::CComD2xx(std::string name, Discovery discover)
+    : m_strName(std::move(name)), m_discover(std::move(discover)) {}
+
+CComD2xx::~CComD2xx() {
+    std::map<std::uintptr_t, std::shared_ptr<Port>> ports;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        ports.swap(m_ports);
+    }
+    for (auto& [id, port] : ports) {
+        std::lock_guard<std::mutex> portGuard(port->lock);
+        CloseCom(port->handle);
+        port->handle = INVALID_HANDLE_VALUE;
+    }
+}
+
+FT_STATUS CComD2xx::WithPort(FT_HANDLE handle,
+                             const std::function<FT_STATUS(Port& port)>& op) const {
+    std::shared_ptr<Port> port;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        auto found = m_ports.find(reinterpret_cast<std::uintptr_t>(handle));
+        if (found == m_ports.end()) return FT_INVALID_HANDLE;
+        port = found->second;
+    }
+    std::lock_guard<std::mutex> portGuard(port->lock);
+    if (port->handle == INVALID_HANDLE_VALUE) return FT_INVALID_HANDLE;
+    return op(*port);
+}
+
+FT_STATUS CComD2xx::FindName(int deviceNumber, std::string* name, std::string* problem) const {
+    if (deviceNumber < 0 || (!m_strName.empty() && deviceNumber != 0)) {
+        *problem = NoPortProblem();
+        return FT_DEVICE_NOT_FOUND;
+    }
+    if (!m_strName.empty()) {
+        *name = m_strName;
+        return FT_OK;
+    }
+    const std::vector<SerialPortInfo> ports =
+        m_discover ? m_discover() : std::vector<SerialPortInfo>{};
+    if (static_cast<std::size_t>(deviceNumber) >= ports.size()) {
+        *problem = NoPortProblem();
+        return FT_DEVICE_NOT_FOUND;
+    }
+    *name = ports[static_cast<std::size_t>(deviceNumber)].devnode;
+    return FT_OK;
+}
+
+void CComD2xx::SetOpenProblem(std::string problem) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_strOpenProblem = std::move(problem);
+}
+
+std::string CComD2xx::OpenProblem() const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_strOpenProblem;
+}
+
+FT_STATUS CComD2xx::FT_Open(int deviceNumber, FT_HANDLE* handle) {
+    if (handle == nullptr) return FT_INVALID_PARAMETER;
+    std::string name, problem;
+    if (const FT_STATUS status = FindName(deviceNumber, &name, &problem); status != FT_OK) {
+        SetOpenProblem(std::move(problem));
+        return status;
+    }
+    ComOpenResult opened = OpenCom(name);
+    if (opened.status != FT_OK) {
+        SetOpenProblem(std::move(opened.problem));
+        return opened.status;
+    }
+    auto port = std::make_shared<Port>();
+    port->handle = opened.handle;
+    std::lock_guard<std::mutex> guard(m_lock);
+    const std::uintptr_t id = m_nNextId++;
+    m_ports.emplace(id, std::move(port));
+    m_strOpenProblem.clear();
+    *handle = reinterpret_cast<FT_HANDLE>(id);
+    return FT_OK;
+}
+
+FT_STATUS CComD2xx::FT_Close(FT_HANDLE handle) {
+    std::shared_ptr<Port> port;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        auto found = m_ports.find(reinterpret_cast<std::uintptr_t>(handle));
+        if (found == m_ports.end()) return FT_INVALID_HANDLE;
+        port = std::move(found->second);
+        m_ports.erase(found);
+    }
+    std::lock_guard<std::mutex> portGuard(port->lock);
+    CloseCom(port->handle);
+    port->handle = INVALID_HANDLE_VALUE;
+    return FT_OK;
+}
+
+FT_STATUS CComD2xx::FT_Read(FT_HANDLE handle, void* buffer, std::uint32_t count,
+                            std::uint32_t* bytesRead) {
+    if (buffer == nullptr && count > 0) return FT_INVALID_PARAMETER;
+    return WithPort(handle, [&](Port& port) {
+        auto* bytes = static_cast<unsigned char*>(buffer);
+        const std::uint32_t early =
+            std::min<std::uint32_t>(count, static_cast<std::uint32_t>(port.peeked.size()));
+        port.peeked.copy(reinterpret_cast<char*>(bytes), early);
+        port.peeked.erase(0, early);
+        DWORD got = 0;
+        const bool ok = ReadWaiting(port.handle, bytes + early, count - early, &got);
+        if (bytesRead) *bytesRead = early + got;
+        return ok || early > 0 ? FT_OK : FT_IO_ERROR;
+    });
+}
+
+FT_STATUS CComD2xx::FT_Write(FT_HANDLE handle, const void* buffer, std::uint32_t count,
+                             std::uint32_t* bytesWritten) {
+    if (buffer == nullptr && count > 0) return FT_INVALID_PARAMETER;
+    return WithPort(handle, [&](Port& port) {
+        // The write time-out set at open bounds this call; what did not go within it is a
+        // failure, as when the tty backend's output queue stays full.
+        DWORD sent = 0;
+        const bool ok = count == 0 || WriteFile(port.handle, buffer, count, &sent, nullptr) != 0;
+        if (bytesWritten) *bytesWritten = sent;
+        return ok && sent == count ? FT_OK : FT_IO_ERROR;
+    });
+}
+
+FT_STATUS CComD2xx::FT_GetStatus(FT_HANDLE handle, std::uint32_t* rxBytes, std::uint32_t* txBytes,
+                                 std::uint32_t* eventStatus) {
+    return WithPort(handle, [&](Port& port) {
+        COMSTAT stat{};
+        if (!WaitingCount(port.handle, &stat)) return FT_IO_ERROR;  // removed
+        if (stat.cbInQue == 0 && port.peeked.empty()) {
+            // Some drivers (and Wine over a pseudo-terminal) still count a line whose far end
+            // is gone as empty; only a read tells. One that brings bytes keeps them.
+            unsigned char byte = 0;
+            DWORD got = 0;
+            if (!ReadWaiting(port.handle, &byte, 1, &got)) return FT_IO_ERROR;
+            if (got == 1) port.peeked.push_back(static_cast<char>(byte));
+        }
+        if (rxBytes) *rxBytes = static_cast<std::uint32_t>(stat.cbInQue + port.peeked.size());
+        if (txBytes) *txBytes = stat.cbOutQue;
+        if (eventStatus) *eventStatus = 0;
+        return FT_OK;
+    });
+}
+
+FT_STATUS CComD2xx::FT_SetBaudRate(FT_HANDLE handle, std::uint32_t baudRate) {
+    if (baudRate == 0) return FT_INVALID_BAUD_RATE;
+    return WithPort(handle, [&](Port& port) {
+        return ModifyState(port.handle, [&](DCB& dcb) {
+            dcb.BaudRate = baudRate;
+            return FT_OK;
+        });
+    });
+}
+
+FT_STATUS CComD2xx::FT_SetDataCharacteristics(FT_HANDLE handle, std::uint8_t wordLength,
+                                              std::uint8_t stopBits, std::uint8_t parity) {
+    if (wordLength != FT_BITS_8 && wordLength != kBits7) return FT_INVALID_PARAMETER;
+    if (stopBits != FT_STOP_BITS_1 && stopBits != kStopBits2) return FT_INVALID_PARAMETER;
+    if (parity > kParitySpace) return FT_INVALID_PARAMETER;
+    return WithPort(handle, [&](Port& port) {
+        return ModifyState(port.handle, [&](DCB& dcb) {
+            dcb.ByteSize = wordLength;
+            dcb.StopBits = stopBits == kStopBits2 ? TWOSTOPBITS : ONESTOPBIT;
+            // The classic codes and Windows' agree: none, odd, even, mark, space.
+            dcb.Parity = parity;
+            dcb.fParity = parity != FT_PARITY_NONE;
+            return FT_OK;
+        });
+    });
+}
+
+FT_STATUS CComD2xx::FT_SetFlowControl(FT_HANDLE handle, std::uint16_t flowControl,
+                                      std::uint8_t xon, std::uint8_t xoff) {
+    if (flowControl != FT_FLOW_NONE && flowControl != kFlowRtsCts && flowControl != kFlowDtrDsr &&
+        flowControl != kFlowXonXoff)
+        return FT_INVALID_PARAMETER;
+    return WithPort(handle, [&](Port& port) {
+        return ModifyState(port.handle, [&](DCB& dcb) {
+            dcb.fOutxCtsFlow = flowControl == kFlowRtsCts;
+            dcb.fRtsControl =
+                flowControl == kFlowRtsCts ? RTS_CONTROL_HANDSHAKE : RTS_CONTROL_ENABLE;
+            dcb.fOutxDsrFlow = flowControl == kFlowDtrDsr;
+            dcb.fDtrControl =
+                flowControl == kFlowDtrDsr ? DTR_CONTROL_HANDSHAKE : DTR_CONTROL_ENABLE;
+            dcb.fOutX = dcb.fInX = flowControl == kFlowXonXoff;
+            dcb.XonChar = static_cast<char>(xon);
+            dcb.XoffChar = static_cast<char>(xoff);
+            return FT_OK;
+        });
+    });
+}
+
+FT_STATUS CComD2xx::FT_SetDtr(FT_HANDLE handle) {
+    return WithPort(handle, [](Port& port) {
+        return EscapeCommFunction(port.handle, SETDTR) ? FT_OK : FT_IO_ERROR;
+    });
+}
+
+FT_STATUS CComD2xx::FT_ClrDtr(FT_HANDLE handle) {
+    return WithPort(handle, [](Port& port) {
+        return EscapeCommFunction(port.handle, CLRDTR) ? FT_OK : FT_IO_ERROR;
+    });
+}
+
+FT_STATUS CComD2xx::FT_EE_UASize(FT_HANDLE handle, std::uint32_t* /*size*/) {
+    // A COM port has no user area to size; the size is left as the caller preset it.
+    return WithPort(handle, [](Port&) { return FT_NOT_SUPPORTED; });
+}
+
+}  // namespace win32
+}  // namespace corvane

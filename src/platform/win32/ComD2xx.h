@@ -1,0 +1,78 @@
+#pragma once
+// The device calls over a Windows COM port: the FTDI bridge's virtual COM port, or any port
+// given by name (under Wine, a pseudo-terminal mapped as a COM port works, which is how the
+// tests talk to the simulator).
+//
+// Handles are numbers, never reused, standing for a small object that owns the port handle.
+// Every call looks its handle up and works under that object's lock, so a write racing a
+// close either finishes before the close or fails with FT_INVALID_HANDLE.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/D2xx.h"
+#include "platform/SerialPortDiscovery.h"
+
+namespace corvane::win32 {
+
+class CComD2xx : public ID2xx {
+  public:
+    using Discovery = std::function<std::vector<SerialPortInfo>()>;
+
+    // name: the port to open as device 0 ("COM5"). Empty: device n is the n-th FTDI port
+    // that discovery finds, asked afresh at every open.
+    explicit CComD2xx(std::string name = {}, Discovery discover = &FindFtdiSerialPorts);
+    ~CComD2xx() override;
+
+    CComD2xx(const CComD2xx&) = delete;
+    CComD2xx& operator=(const CComD2xx&) = delete;
+
+    FT_STATUS FT_Open(int deviceNumber, FT_HANDLE* handle) override;
+    FT_STATUS FT_Close(FT_HANDLE handle) override;
+    FT_STATUS FT_Read(FT_HANDLE handle, void* buffer, std::uint32_t count,
+                      std::uint32_t* bytesRead) override;
+    FT_STATUS FT_Write(FT_HANDLE handle, const void* buffer, std::uint32_t count,
+                       std::uint32_t* bytesWritten) override;
+    FT_STATUS FT_GetStatus(FT_HANDLE handle, std::uint32_t* rxBytes, std::uint32_t* txBytes,
+                           std::uint32_t* eventStatus) override;
+    FT_STATUS FT_SetBaudRate(FT_HANDLE handle, std::uint32_t baudRate) override;
+    FT_STATUS FT_SetDataCharacteristics(FT_HANDLE handle, std::uint8_t wordLength,
+                                        std::uint8_t stopBits, std::uint8_t parity) override;
+    FT_STATUS FT_SetFlowControl(FT_HANDLE handle, std::uint16_t flowControl, std::uint8_t xon,
+                                std::uint8_t xoff) override;
+    FT_STATUS FT_SetDtr(FT_HANDLE handle) override;
+    FT_STATUS FT_ClrDtr(FT_HANDLE handle) override;
+    FT_STATUS FT_EE_UASize(FT_HANDLE handle, std::uint32_t* size) override;
+
+    std::string OpenProblem() const override;
+
+  private:
+    struct Port {
+        std::mutex lock;  // guards everything below; only a write waits under it, bounded
+        HANDLE handle = INVALID_HANDLE_VALUE;  // INVALID_HANDLE_VALUE once closed
+        // Bytes a status call took in to tell an empty line from a removed one; they are
+        // counted as waiting and read first.
+        std::string peeked;
+    };
+
+    FT_STATUS WithPort(FT_HANDLE handle, const std::function<FT_STATUS(Port& port)>& op) const;
+    FT_STATUS FindName(int deviceNumber, std::string* name, std::string* problem) const;
+    void SetOpenProblem(std::string problem);
+
+    const std::string m_strName;
+    const Discovery m_discover;
+
+    mutable std::mutex m_lock;  // guards m_ports, m_nNextId and m_strOpenProblem
+    std::map<std::uintptr_t, std::shared_ptr<Port>> m_ports;
+    std::uintptr_t m_nNextId = 1;
+    std::string m_strOpenProblem;
+};
+
+}  // namespace corvane::win32

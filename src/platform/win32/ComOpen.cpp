@@ -1,0 +1,111 @@
+#include "platform/win32/ComOpen.h"
+
+#include "platform/PortList.h"
+#include "platform/SerialD2xx.h"
+#include "platform/SystemError.h"
+#include "platform/win32/Wide.h"
+
+namespace corvane {
+
+std::string NoPortProblem() {
+    return "no FTDI serial port found";
+}
+
+std::string ProbeSerialPort(const std::string& path) {
+    win32::ComOpenResult result = win32::OpenCom(path);
+    if (result.status != FT_OK) return result.problem;
+    win32::CloseCom(result.handle);
+    return {};
+}
+
+namespace win32 {
+namespace {
+
+ComOpenResult Failure(FT_STATUS status, std::string problem, HANDLE handle = INVALID_HANDLE_VALUE) {
+    if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+    return {status, INVALID_HANDLE_VALUE, std::move(problem)};
+}
+
+std::string ErrorProblem(const std::string& name, DWORD error) {
+    return name + ": " + SystemErrorText(static_cast<int>(error));
+}
+
+ComOpenResult OpenFailure(const std::string& name, DWORD error) {
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_DEV_NOT_EXIST:
+            return Failure(FT_DEVICE_NOT_FOUND,
+                           "there is no port " + name + ": check the name and the USB cable");
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_BUSY:
+            return Failure(FT_DEVICE_NOT_OPENED, name + " is in use by another program");
+        case ERROR_ACCESS_DENIED:
+            // Windows says this both for a port another program holds and for one this
+            // account may not open.
+            return Failure(FT_DEVICE_NOT_OPENED,
+                           "access denied on " + name +
+                               ": close any other program using it (a terminal, another "
+                               "programmer), or ask an administrator for access");
+        default:
+            return Failure(FT_DEVICE_NOT_OPENED, ErrorProblem(name, error));
+    }
+}
+
+}  // namespace
+
+std::wstring ComDevicePath(const std::string& name) {
+    if (name.rfind("\\\\.\\", 0) == 0) return ToWide(name);
+    return L"\\\\.\\" + ToWide(name);
+}
+
+ComOpenResult OpenCom(const std::string& name) {
+    // No sharing: the port is ours alone while open, as the tty backend's lock makes it.
+    HANDLE handle = CreateFileW(ComDevicePath(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return OpenFailure(name, GetLastError());
+
+    DCB dcb{};
+    dcb.DCBlength = sizeof dcb;
+    if (!GetCommState(handle, &dcb)) return Failure(FT_DEVICE_NOT_OPENED,
+                                                    ErrorProblem(name, GetLastError()), handle);
+    dcb.BaudRate = CBR_19200;
+    dcb.ByteSize = 8;
+    dcb.Parity = NOPARITY;
+    dcb.StopBits = ONESTOPBIT;
+    dcb.fBinary = TRUE;
+    dcb.fParity = FALSE;
+    dcb.fOutxCtsFlow = FALSE;
+    dcb.fOutxDsrFlow = FALSE;
+    dcb.fDtrControl = DTR_CONTROL_ENABLE;
+    dcb.fDsrSensitivity = FALSE;
+    dcb.fOutX = FALSE;
+    dcb.fInX = FALSE;
+    dcb.fNull = FALSE;
+    dcb.fRtsControl = RTS_CONTROL_ENABLE;
+    dcb.fAbortOnError = FALSE;
+    if (!SetCommState(handle, &dcb))
+        return Failure(FT_DEVICE_NOT_OPENED, ErrorProblem(name, GetLastError()), handle);
+
+    // A read returns at once with what is waiting, none included; a write gives up after the
+    // bound whatever its length.
+    COMMTIMEOUTS timeouts{};
+    timeouts.ReadIntervalTimeout = MAXDWORD;
+    timeouts.ReadTotalTimeoutMultiplier = 0;
+    timeouts.ReadTotalTimeoutConstant = 0;
+    timeouts.WriteTotalTimeoutMultiplier = 0;
+    timeouts.WriteTotalTimeoutConstant = kComWriteTimeoutMs;
+    if (!SetCommTimeouts(handle, &timeouts))
+        return Failure(FT_DEVICE_NOT_OPENED, ErrorProblem(name, GetLastError()), handle);
+
+    // Bytes left unread by an earlier user of the port are not ours to decode.
+    PurgeComm(handle, PURGE_RXCLEAR | PURGE_RXABORT);
+    return {FT_OK, handle, {}};
+}
+
+void CloseCom(HANDLE handle) {
+    if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+}
+
+}  // namespace win32
+}  // namespace corvane

@@ -1,0 +1,110 @@
+// The Windows side of the platform layer: folders, error texts and COM port opening.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "support/TempFolder.h"
+#include "platform/AppendFile.h"
+#include "platform/Paths.h"
+#include "platform/SerialD2xx.h"
+#include "platform/SystemError.h"
+#include "platform/win32/ComOpen.h"
+
+namespace corvane {
+namespace {
+
+// Points %LOCALAPPDATA% at a temporary folder for the test and back afterwards.
+class LocalAppDataTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_FALSE(m_folder.Path().empty());
+        if (const wchar_t* old = _wgetenv(L"LOCALAPPDATA")) m_old = old;
+        ASSERT_EQ(_wputenv_s(L"LOCALAPPDATA", m_folder.Path().wstring().c_str()), 0);
+    }
+    void TearDown() override { _wputenv_s(L"LOCALAPPDATA", m_old.c_str()); }
+
+    test::CTempFolder m_folder;
+    std::wstring m_old;
+};
+
+TEST_F(LocalAppDataTest, StateAndBackupsFoldersAreMadeBelowLocalAppData) {
+    std::string error = "stale";
+    const std::string state = StateFolder(&error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(std::filesystem::path(state), m_folder.Path() / "RK7 Corvane Programmer");
+    EXPECT_TRUE(std::filesystem::is_directory(state));
+
+    const std::string backups = BackupsFolder(&error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(std::filesystem::path(backups), m_folder.Path() / "RK7 Corvane Programmer" / "backups");
+    EXPECT_TRUE(std::filesystem::is_directory(backups));
+}
+
+TEST_F(LocalAppDataTest, CreateFoldersMakesParentsAndRefusesAFile) {
+    const std::string deep = (m_folder.Path() / "a" / "b" / "c").string();
+    EXPECT_EQ(CreateFolders(deep), "");
+    EXPECT_TRUE(std::filesystem::is_directory(deep));
+    EXPECT_EQ(CreateFolders(deep), "") << "an existing folder is fine";
+
+    const std::string file = (m_folder.Path() / "plain").string();
+    const int fd = OpenForAppend(file);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(WriteToFile(fd, "x", 1), 1);
+    ASSERT_EQ(CloseFile(fd), 0);
+    EXPECT_EQ(CreateFolders(file), "cannot create folder " + file + ": a file of that name exists");
+    EXPECT_NE(CreateFolders(file + "\\below").find("cannot create folder " + file), std::string::npos);
+}
+
+TEST_F(LocalAppDataTest, AppendingKeepsWhatIsThereAndWritesBytesAsGiven) {
+    const std::string file = (m_folder.Path() / "log.txt").string();
+    for (const char* text : {"one\r\n", "two\n"}) {
+        const int fd = OpenForAppend(file);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(WriteToFile(fd, text, std::char_traits<char>::length(text)),
+                  static_cast<long>(std::char_traits<char>::length(text)));
+        ASSERT_EQ(CloseFile(fd), 0);
+    }
+    EXPECT_EQ(test::ReadTextFile(file), "one\r\ntwo\n") << "no line-end translation";
+    EXPECT_EQ(OpenForAppend((m_folder.Path() / "missing" / "log.txt").string()), -1);
+}
+
+TEST(WindowsSystemErrorTest, TextsComeFromTheSystemWithoutTheFullStop) {
+    // The wording is the system's (Wine's differs from Windows'); the shape is ours.
+    for (const DWORD code : {ERROR_FILE_NOT_FOUND, ERROR_ACCESS_DENIED, ERROR_SHARING_VIOLATION}) {
+        const std::string text = SystemErrorText(static_cast<int>(code));
+        SCOPED_TRACE(text);
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(text.find_first_of("\r\n"), std::string::npos);
+        EXPECT_NE(text.back(), '.');
+        EXPECT_NE(text.back(), ' ');
+        EXPECT_EQ(text.rfind("Windows error", 0), std::string::npos) << "the system has a text";
+    }
+    EXPECT_EQ(SystemErrorText(0x7fffffff), "Windows error 2147483647");
+    EXPECT_EQ(ErrnoText(ENOSPC), "No space left on device");
+}
+
+TEST(WindowsComOpenTest, AMissingPortIsNotFoundWithAReasonToActOn) {
+    const win32::ComOpenResult result = win32::OpenCom("COM239");
+    EXPECT_EQ(result.status, FT_DEVICE_NOT_FOUND);
+    EXPECT_EQ(result.handle, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(result.problem, "there is no port COM239: check the name and the USB cable");
+
+    auto device = MakeSerialD2xx("COM239");
+    FT_HANDLE handle = nullptr;
+    EXPECT_EQ(device->FT_Open(0, &handle), FT_DEVICE_NOT_FOUND);
+    EXPECT_EQ(device->OpenProblem(), result.problem);
+    EXPECT_EQ(device->FT_Open(1, &handle), FT_DEVICE_NOT_FOUND) << "a named port is device 0";
+    EXPECT_EQ(device->OpenProblem(), NoPortProblem());
+}
+
+TEST(WindowsComOpenTest, PortNamesBecomeDevicePaths) {
+    EXPECT_EQ(win32::ComDevicePath("COM5"), L"\\\\.\\COM5");
+    EXPECT_EQ(win32::ComDevicePath("COM12"), L"\\\\.\\COM12");
+    EXPECT_EQ(win32::ComDevicePath("\\\\.\\COM12"), L"\\\\.\\COM12");
+}
+
+}  // namespace
+}  // namespace corvane
