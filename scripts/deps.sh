@@ -14,6 +14,11 @@ corvane_packages=(
 # Only scripts/screenshots.sh: a virtual X display for the shot at a laptop's screen size.
 corvane_screenshot_packages=(xvfb xauth)
 
+# Only for the Windows build and its runs under Wine (scripts/windows-test, .ci/run).
+corvane_windows_packages=(
+    g++-mingw-w64-x86-64-posix mingw-w64 wine64 googletest
+)
+
 corvane_install_missing() {
     local missing=()
     local p

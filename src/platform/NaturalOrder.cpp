@@ -1,6 +1,6 @@
-#include "platform/SerialPortDiscovery.h"
-
 #include <cctype>
+
+#include "platform/SerialPortDiscovery.h"
 
 namespace corvane {
 

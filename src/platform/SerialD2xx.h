@@ -16,4 +16,8 @@ std::unique_ptr<ID2xx> MakeSerialD2xx(const std::string& path = {});
 // The reason given when no FTDI serial port is there to open.
 std::string NoPortProblem();
 
+// A port name as users of this system write it, for examples in help and dialogs:
+// "/dev/ttyUSB0", "COM3".
+const char* ExamplePortName();
+
 }  // namespace corvane

@@ -41,6 +41,10 @@ std::string NoPortProblem() {
     return "no FTDI serial port found";
 }
 
+const char* ExamplePortName() {
+    return "/dev/ttyUSB0";
+}
+
 std::string ProbeSerialPort(const std::string& path) {
     TtyOpenResult result = OpenTty(path);
     if (result.status != FT_OK) return result.problem;

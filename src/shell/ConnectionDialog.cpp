@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/SerialD2xx.h"
+
 namespace corvane {
 
 namespace {
@@ -47,7 +49,7 @@ CConnectionDialog::CConnectionDialog(const ConnectionChoice& current, PortDiscov
     m_pList->setMinimumSize(520, 240);
     layout->addWidget(m_pList);
     m_pPath = new QLineEdit(this);
-    m_pPath->setPlaceholderText(tr("Other port, e.g. /dev/ttyUSB0"));
+    m_pPath->setPlaceholderText(tr("Other port, e.g. %1").arg(QLatin1String(ExamplePortName())));
     layout->addWidget(m_pPath);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     QPushButton* refresh = buttons->addButton(tr("&Refresh"), QDialogButtonBox::ActionRole);

@@ -1,13 +1,14 @@
 #pragma once
-// SIGINT and SIGTERM end the program the way File > Exit does: the main window is asked to
-// close (a modified setup is offered for saving), the link is stopped and the log written. A
-// second signal ends the event loop without asking again.
+// SIGINT and SIGTERM (Ctrl+C, Ctrl+Break and closing the console on Windows) end the program
+// the way File > Exit does: the main window is asked to close (a modified setup is offered for
+// saving), the link is stopped and the log written. A second request ends the event loop
+// without asking again.
 
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
 
-class QSocketNotifier;
+#include "platform/QuitRequests.h"
 
 namespace corvane {
 
@@ -21,15 +22,15 @@ class CQuitSignals : public QObject {
     CQuitSignals(const CQuitSignals&) = delete;
     CQuitSignals& operator=(const CQuitSignals&) = delete;
 
-    bool IsInstalled() const { return m_pNotifier != nullptr; }
+    bool IsInstalled() const;
     int SignalsSeen() const { return m_nSeen; }
 
   private:
     void OnSignal();
 
     QPointer<QWidget> m_pWindow;
-    QSocketNotifier* m_pNotifier = nullptr;
     int m_nSeen = 0;
+    CQuitRequests m_requests;  // last: it stops calling before the members above go
 };
 
 }  // namespace corvane

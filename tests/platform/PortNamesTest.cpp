@@ -15,12 +15,17 @@ TEST(PortNamesTest, DeviceNamesSortNaturally) {
         bool less;
     };
     const std::vector<Row> rows = {
-        {"/dev/ttyUSB2", "/dev/ttyUSB10", true},   {"/dev/ttyUSB10", "/dev/ttyUSB2", false},
-        {"/dev/ttyUSB0", "/dev/ttyUSB1", true},    {"/dev/ttyUSB1", "/dev/ttyUSB1", false},
-        {"/dev/ttyACM0", "/dev/ttyUSB0", true},    {"/dev/ttyUSB", "/dev/ttyUSB0", true},
-        {"/dev/ttyUSB01", "/dev/ttyUSB2", true},   {"/dev/ttyUSB9", "/dev/ttyUSB009", false},
+        {"/dev/ttyUSB2", "/dev/ttyUSB10", true},
+        {"/dev/ttyUSB10", "/dev/ttyUSB2", false},
+        {"/dev/ttyUSB0", "/dev/ttyUSB1", true},
+        {"/dev/ttyUSB1", "/dev/ttyUSB1", false},
+        {"/dev/ttyACM0", "/dev/ttyUSB0", true},
+        {"/dev/ttyUSB", "/dev/ttyUSB0", true},
+        {"/dev/ttyUSB01", "/dev/ttyUSB2", true},
+        {"/dev/ttyUSB9", "/dev/ttyUSB009", false},
         {"/dev/ttyUSB009", "/dev/ttyUSB9", false},
-        {"COM2", "COM10", true},                   {"COM10", "COM9", false},
+        {"COM2", "COM10", true},
+        {"COM10", "COM9", false},
     };
     for (const Row& row : rows)
         EXPECT_EQ(NaturalLess(row.a, row.b), row.less) << row.a << " < " << row.b;

@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <string>
 
-#include "support/TempFolder.h"
 #include "platform/AppendFile.h"
 #include "platform/Paths.h"
 #include "platform/SerialD2xx.h"
 #include "platform/SystemError.h"
 #include "platform/win32/ComOpen.h"
+#include "support/TempFolder.h"
 
 namespace corvane {
 namespace {
@@ -39,7 +39,8 @@ TEST_F(LocalAppDataTest, StateAndBackupsFoldersAreMadeBelowLocalAppData) {
 
     const std::string backups = BackupsFolder(&error);
     EXPECT_EQ(error, "");
-    EXPECT_EQ(std::filesystem::path(backups), m_folder.Path() / "RK7 Corvane Programmer" / "backups");
+    EXPECT_EQ(std::filesystem::path(backups),
+              m_folder.Path() / "RK7 Corvane Programmer" / "backups");
     EXPECT_TRUE(std::filesystem::is_directory(backups));
 }
 
@@ -55,7 +56,8 @@ TEST_F(LocalAppDataTest, CreateFoldersMakesParentsAndRefusesAFile) {
     ASSERT_EQ(WriteToFile(fd, "x", 1), 1);
     ASSERT_EQ(CloseFile(fd), 0);
     EXPECT_EQ(CreateFolders(file), "cannot create folder " + file + ": a file of that name exists");
-    EXPECT_NE(CreateFolders(file + "\\below").find("cannot create folder " + file), std::string::npos);
+    EXPECT_NE(CreateFolders(file + "\\below").find("cannot create folder " + file),
+              std::string::npos);
 }
 
 TEST_F(LocalAppDataTest, AppendingKeepsWhatIsThereAndWritesBytesAsGiven) {
@@ -89,7 +91,7 @@ TEST(WindowsSystemErrorTest, TextsComeFromTheSystemWithoutTheFullStop) {
 TEST(WindowsComOpenTest, AMissingPortIsNotFoundWithAReasonToActOn) {
     const win32::ComOpenResult result = win32::OpenCom("COM239");
     EXPECT_EQ(result.status, FT_DEVICE_NOT_FOUND);
-    EXPECT_EQ(result.handle, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(result.port.handle, INVALID_HANDLE_VALUE);
     EXPECT_EQ(result.problem, "there is no port COM239: check the name and the USB cable");
 
     auto device = MakeSerialD2xx("COM239");

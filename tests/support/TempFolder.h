@@ -26,8 +26,7 @@ class CTempFolder {
             const std::filesystem::path candidate =
                 base / ("corvane-test-" + std::to_string(random() % 1000000000000ULL));
             if (std::filesystem::create_directory(candidate, error)) {
-                std::filesystem::permissions(candidate, std::filesystem::perms::owner_all,
-                                             error);
+                std::filesystem::permissions(candidate, std::filesystem::perms::owner_all, error);
                 m_path = candidate;
                 return;
             }

@@ -59,8 +59,7 @@ CComD2xx::~CComD2xx() {
     }
     for (auto& [id, port] : ports) {
         std::lock_guard<std::mutex> portGuard(port->lock);
-        CloseCom(port->handle);
-        port->handle = INVALID_HANDLE_VALUE;
+        CloseCom(port->port);
     }
 }
 
@@ -74,7 +73,7 @@ FT_STATUS CComD2xx::WithPort(FT_HANDLE handle,
         port = found->second;
     }
     std::lock_guard<std::mutex> portGuard(port->lock);
-    if (port->handle == INVALID_HANDLE_VALUE) return FT_INVALID_HANDLE;
+    if (port->port.handle == INVALID_HANDLE_VALUE) return FT_INVALID_HANDLE;
     return op(*port);
 }
 
@@ -120,7 +119,7 @@ FT_STATUS CComD2xx::FT_Open(int deviceNumber, FT_HANDLE* handle) {
         return opened.status;
     }
     auto port = std::make_shared<Port>();
-    port->handle = opened.handle;
+    port->port = opened.port;
     std::lock_guard<std::mutex> guard(m_lock);
     const std::uintptr_t id = m_nNextId++;
     m_ports.emplace(id, std::move(port));
@@ -139,8 +138,7 @@ FT_STATUS CComD2xx::FT_Close(FT_HANDLE handle) {
         m_ports.erase(found);
     }
     std::lock_guard<std::mutex> portGuard(port->lock);
-    CloseCom(port->handle);
-    port->handle = INVALID_HANDLE_VALUE;
+    CloseCom(port->port);
     return FT_OK;
 }
 
@@ -154,7 +152,7 @@ FT_STATUS CComD2xx::FT_Read(FT_HANDLE handle, void* buffer, std::uint32_t count,
         port.peeked.copy(reinterpret_cast<char*>(bytes), early);
         port.peeked.erase(0, early);
         DWORD got = 0;
-        const bool ok = ReadWaiting(port.handle, bytes + early, count - early, &got);
+        const bool ok = ReadWaiting(port.port.handle, bytes + early, count - early, &got);
         if (bytesRead) *bytesRead = early + got;
         return ok || early > 0 ? FT_OK : FT_IO_ERROR;
     });
@@ -167,7 +165,8 @@ FT_STATUS CComD2xx::FT_Write(FT_HANDLE handle, const void* buffer, std::uint32_t
         // The write time-out set at open bounds this call; what did not go within it is a
         // failure, as when the tty backend's output queue stays full.
         DWORD sent = 0;
-        const bool ok = count == 0 || WriteFile(port.handle, buffer, count, &sent, nullptr) != 0;
+        const bool ok =
+            count == 0 || WriteFile(port.port.handle, buffer, count, &sent, nullptr) != 0;
         if (bytesWritten) *bytesWritten = sent;
         return ok && sent == count ? FT_OK : FT_IO_ERROR;
     });
@@ -177,13 +176,13 @@ FT_STATUS CComD2xx::FT_GetStatus(FT_HANDLE handle, std::uint32_t* rxBytes, std::
                                  std::uint32_t* eventStatus) {
     return WithPort(handle, [&](Port& port) {
         COMSTAT stat{};
-        if (!WaitingCount(port.handle, &stat)) return FT_IO_ERROR;  // removed
+        if (!WaitingCount(port.port.handle, &stat)) return FT_IO_ERROR;  // removed
         if (stat.cbInQue == 0 && port.peeked.empty()) {
             // Some drivers (and Wine over a pseudo-terminal) still count a line whose far end
             // is gone as empty; only a read tells. One that brings bytes keeps them.
             unsigned char byte = 0;
             DWORD got = 0;
-            if (!ReadWaiting(port.handle, &byte, 1, &got)) return FT_IO_ERROR;
+            if (!ReadWaiting(port.port.handle, &byte, 1, &got)) return FT_IO_ERROR;
             if (got == 1) port.peeked.push_back(static_cast<char>(byte));
         }
         if (rxBytes) *rxBytes = static_cast<std::uint32_t>(stat.cbInQue + port.peeked.size());
@@ -196,7 +195,7 @@ FT_STATUS CComD2xx::FT_GetStatus(FT_HANDLE handle, std::uint32_t* rxBytes, std::
 FT_STATUS CComD2xx::FT_SetBaudRate(FT_HANDLE handle, std::uint32_t baudRate) {
     if (baudRate == 0) return FT_INVALID_BAUD_RATE;
     return WithPort(handle, [&](Port& port) {
-        return ModifyState(port.handle, [&](DCB& dcb) {
+        return ModifyState(port.port.handle, [&](DCB& dcb) {
             dcb.BaudRate = baudRate;
             return FT_OK;
         });
@@ -209,7 +208,7 @@ FT_STATUS CComD2xx::FT_SetDataCharacteristics(FT_HANDLE handle, std::uint8_t wor
     if (stopBits != FT_STOP_BITS_1 && stopBits != kStopBits2) return FT_INVALID_PARAMETER;
     if (parity > kParitySpace) return FT_INVALID_PARAMETER;
     return WithPort(handle, [&](Port& port) {
-        return ModifyState(port.handle, [&](DCB& dcb) {
+        return ModifyState(port.port.handle, [&](DCB& dcb) {
             dcb.ByteSize = wordLength;
             dcb.StopBits = stopBits == kStopBits2 ? TWOSTOPBITS : ONESTOPBIT;
             // The classic codes and Windows' agree: none, odd, even, mark, space.
@@ -220,13 +219,13 @@ FT_STATUS CComD2xx::FT_SetDataCharacteristics(FT_HANDLE handle, std::uint8_t wor
     });
 }
 
-FT_STATUS CComD2xx::FT_SetFlowControl(FT_HANDLE handle, std::uint16_t flowControl,
-                                      std::uint8_t xon, std::uint8_t xoff) {
+FT_STATUS CComD2xx::FT_SetFlowControl(FT_HANDLE handle, std::uint16_t flowControl, std::uint8_t xon,
+                                      std::uint8_t xoff) {
     if (flowControl != FT_FLOW_NONE && flowControl != kFlowRtsCts && flowControl != kFlowDtrDsr &&
         flowControl != kFlowXonXoff)
         return FT_INVALID_PARAMETER;
     return WithPort(handle, [&](Port& port) {
-        return ModifyState(port.handle, [&](DCB& dcb) {
+        return ModifyState(port.port.handle, [&](DCB& dcb) {
             dcb.fOutxCtsFlow = flowControl == kFlowRtsCts;
             dcb.fRtsControl =
                 flowControl == kFlowRtsCts ? RTS_CONTROL_HANDSHAKE : RTS_CONTROL_ENABLE;
@@ -243,13 +242,13 @@ FT_STATUS CComD2xx::FT_SetFlowControl(FT_HANDLE handle, std::uint16_t flowContro
 
 FT_STATUS CComD2xx::FT_SetDtr(FT_HANDLE handle) {
     return WithPort(handle, [](Port& port) {
-        return EscapeCommFunction(port.handle, SETDTR) ? FT_OK : FT_IO_ERROR;
+        return EscapeCommFunction(port.port.handle, SETDTR) ? FT_OK : FT_IO_ERROR;
     });
 }
 
 FT_STATUS CComD2xx::FT_ClrDtr(FT_HANDLE handle) {
     return WithPort(handle, [](Port& port) {
-        return EscapeCommFunction(port.handle, CLRDTR) ? FT_OK : FT_IO_ERROR;
+        return EscapeCommFunction(port.port.handle, CLRDTR) ? FT_OK : FT_IO_ERROR;
     });
 }
 

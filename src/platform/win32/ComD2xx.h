@@ -19,6 +19,7 @@
 
 #include "platform/D2xx.h"
 #include "platform/SerialPortDiscovery.h"
+#include "platform/win32/ComOpen.h"
 
 namespace corvane::win32 {
 
@@ -56,7 +57,7 @@ class CComD2xx : public ID2xx {
   private:
     struct Port {
         std::mutex lock;  // guards everything below; only a write waits under it, bounded
-        HANDLE handle = INVALID_HANDLE_VALUE;  // INVALID_HANDLE_VALUE once closed
+        ComPort port;     // its handle is INVALID_HANDLE_VALUE once closed
         // Bytes a status call took in to tell an empty line from a removed one; they are
         // counted as waiting and read first.
         std::string peeked;

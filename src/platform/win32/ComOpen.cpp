@@ -1,5 +1,7 @@
 #include "platform/win32/ComOpen.h"
 
+#include <cwctype>
+
 #include "platform/PortList.h"
 #include "platform/SerialD2xx.h"
 #include "platform/SystemError.h"
@@ -11,10 +13,14 @@ std::string NoPortProblem() {
     return "no FTDI serial port found";
 }
 
+const char* ExamplePortName() {
+    return "COM3";
+}
+
 std::string ProbeSerialPort(const std::string& path) {
     win32::ComOpenResult result = win32::OpenCom(path);
     if (result.status != FT_OK) return result.problem;
-    win32::CloseCom(result.handle);
+    win32::CloseCom(result.port);
     return {};
 }
 
@@ -23,7 +29,13 @@ namespace {
 
 ComOpenResult Failure(FT_STATUS status, std::string problem, HANDLE handle = INVALID_HANDLE_VALUE) {
     if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
-    return {status, INVALID_HANDLE_VALUE, std::move(problem)};
+    return {status, {}, std::move(problem)};
+}
+
+std::wstring ClaimName(const std::string& name) {
+    std::wstring port = ComDevicePath(name).substr(4);
+    for (wchar_t& c : port) c = static_cast<wchar_t>(towupper(c));
+    return L"Local\\RK7 Corvane Programmer " + port;
 }
 
 std::string ErrorProblem(const std::string& name, DWORD error) {
@@ -64,11 +76,23 @@ ComOpenResult OpenCom(const std::string& name) {
     HANDLE handle = CreateFileW(ComDevicePath(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return OpenFailure(name, GetLastError());
+    // The driver keeps other programs out; this keeps out a second copy of this program
+    // where the driver does not (Wine's serial ports share, as a tty does without the lock).
+    HANDLE claim = CreateMutexW(nullptr, FALSE, ClaimName(name).c_str());
+    if (claim == nullptr || GetLastError() == ERROR_ALREADY_EXISTS) {
+        if (claim != nullptr) CloseHandle(claim);
+        return Failure(FT_DEVICE_NOT_OPENED, name + " is in use by another program", handle);
+    }
+    const ComPort port{handle, claim};
+    const auto fail = [&](DWORD error) {
+        ComPort owned = port;
+        CloseCom(owned);
+        return ComOpenResult{FT_DEVICE_NOT_OPENED, {}, ErrorProblem(name, error)};
+    };
 
     DCB dcb{};
     dcb.DCBlength = sizeof dcb;
-    if (!GetCommState(handle, &dcb)) return Failure(FT_DEVICE_NOT_OPENED,
-                                                    ErrorProblem(name, GetLastError()), handle);
+    if (!GetCommState(handle, &dcb)) return fail(GetLastError());
     dcb.BaudRate = CBR_19200;
     dcb.ByteSize = 8;
     dcb.Parity = NOPARITY;
@@ -84,8 +108,7 @@ ComOpenResult OpenCom(const std::string& name) {
     dcb.fNull = FALSE;
     dcb.fRtsControl = RTS_CONTROL_ENABLE;
     dcb.fAbortOnError = FALSE;
-    if (!SetCommState(handle, &dcb))
-        return Failure(FT_DEVICE_NOT_OPENED, ErrorProblem(name, GetLastError()), handle);
+    if (!SetCommState(handle, &dcb)) return fail(GetLastError());
 
     // A read returns at once with what is waiting, none included; a write gives up after the
     // bound whatever its length.
@@ -95,16 +118,17 @@ ComOpenResult OpenCom(const std::string& name) {
     timeouts.ReadTotalTimeoutConstant = 0;
     timeouts.WriteTotalTimeoutMultiplier = 0;
     timeouts.WriteTotalTimeoutConstant = kComWriteTimeoutMs;
-    if (!SetCommTimeouts(handle, &timeouts))
-        return Failure(FT_DEVICE_NOT_OPENED, ErrorProblem(name, GetLastError()), handle);
+    if (!SetCommTimeouts(handle, &timeouts)) return fail(GetLastError());
 
     // Bytes left unread by an earlier user of the port are not ours to decode.
     PurgeComm(handle, PURGE_RXCLEAR | PURGE_RXABORT);
-    return {FT_OK, handle, {}};
+    return {FT_OK, port, {}};
 }
 
-void CloseCom(HANDLE handle) {
-    if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+void CloseCom(ComPort& port) {
+    if (port.handle != INVALID_HANDLE_VALUE) CloseHandle(port.handle);
+    if (port.claim != nullptr) CloseHandle(port.claim);
+    port = ComPort{};
 }
 
 }  // namespace win32

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <random>
 
 #include "platform/win32/Wide.h"
@@ -17,6 +18,10 @@ class CHandle {
     ~CHandle() { Close(); }
     CHandle(const CHandle&) = delete;
     CHandle& operator=(const CHandle&) = delete;
+    void Reset(HANDLE handle) {
+        Close();
+        m_handle = handle;
+    }
     HANDLE Get() const { return m_handle; }
     bool Valid() const { return m_handle != INVALID_HANDLE_VALUE; }
     bool Close() {
@@ -103,7 +108,8 @@ int LookUp(const std::string& path, EntryInfo& info, bool follow) {
 bool WriteAll(HANDLE handle, std::span<const std::uint8_t> bytes, int& error) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+        const DWORD chunk =
+            static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
         DWORD written = 0;
         if (!WriteFile(handle, bytes.data() + done, chunk, &written, nullptr)) {
             error = LastError();
@@ -138,9 +144,8 @@ int ReadLink(const std::string& path, std::string& target) {
     if (!handle.Valid()) return LastError();
     std::wstring buffer(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD length = GetFinalPathNameByHandleW(handle.Get(), buffer.data(),
-                                                       static_cast<DWORD>(buffer.size()),
-                                                       FILE_NAME_NORMALIZED);
+        const DWORD length = GetFinalPathNameByHandleW(
+            handle.Get(), buffer.data(), static_cast<DWORD>(buffer.size()), FILE_NAME_NORMALIZED);
         if (length == 0) return LastError();
         if (length < buffer.size()) {
             buffer.resize(length);
@@ -187,8 +192,8 @@ int ReplaceWithNewFile(const std::string& target, std::span<const std::uint8_t> 
     CHandle file(INVALID_HANDLE_VALUE);
     for (int attempt = 0; attempt < 100 && !file.Valid(); ++attempt) {
         tempName = TemporaryName(target);
-        file = CHandle(CreateFileW(win32::ToWide(tempName).c_str(), GENERIC_WRITE, 0, nullptr,
-                                   CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        file.Reset(CreateFileW(win32::ToWide(tempName).c_str(), GENERIC_WRITE, 0, nullptr,
+                               CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file.Valid() && GetLastError() != ERROR_FILE_EXISTS) return LastError();
     }
     if (!file.Valid()) return ERROR_FILE_EXISTS;
@@ -222,7 +227,8 @@ ReadResult ReadRegularFile(const std::string& path, std::size_t maxBytes,
     ReadResult result;
     // The type first, on a handle that asks for no data: a device or a pipe is not read.
     EntryInfo info;
-    if (const int error = LookUpTarget(path, info); error != 0 || info.kind == EntryKind::kMissing) {
+    if (const int error = LookUpTarget(path, info);
+        error != 0 || info.kind == EntryKind::kMissing) {
         result.outcome = ReadOutcome::kOpenFailed;
         result.error = error != 0 ? error : ERROR_FILE_NOT_FOUND;
         return result;
@@ -249,7 +255,8 @@ ReadResult ReadRegularFile(const std::string& path, std::size_t maxBytes,
         result.kind = EntryKind::kOther;
         return result;
     }
-    const std::uint64_t size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    const std::uint64_t size =
+        (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
     if (size > maxBytes) {
         result.outcome = ReadOutcome::kTooLarge;
         result.size = size;

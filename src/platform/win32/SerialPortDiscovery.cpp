@@ -19,10 +19,9 @@ std::wstring RegistryProperty(HDEVINFO devices, SP_DEVINFO_DATA& device, DWORD p
     SetupDiGetDeviceRegistryPropertyW(devices, &device, property, &type, nullptr, 0, &size);
     if (size == 0) return {};
     std::vector<wchar_t> buffer(size / sizeof(wchar_t) + 2, L'\0');
-    if (!SetupDiGetDeviceRegistryPropertyW(devices, &device, property, &type,
-                                           reinterpret_cast<BYTE*>(buffer.data()),
-                                           static_cast<DWORD>(buffer.size() * sizeof(wchar_t)),
-                                           nullptr))
+    if (!SetupDiGetDeviceRegistryPropertyW(
+            devices, &device, property, &type, reinterpret_cast<BYTE*>(buffer.data()),
+            static_cast<DWORD>(buffer.size() * sizeof(wchar_t)), nullptr))
         return {};
     return buffer.data();  // the first string of a list
 }
@@ -67,7 +66,7 @@ std::vector<SerialPortInfo> FindFtdiSerialPorts() {
         const auto hardware =
             ParseUsbHardwareId(win32::ToUtf8(RegistryProperty(devices, device, SPDRP_HARDWAREID)));
         const auto instance = ParseUsbHardwareId(win32::ToUtf8(InstanceId(devices, device)));
-        const std::string vendor = hardware ? hardware->vendorId
+        const std::string vendor = hardware   ? hardware->vendorId
                                    : instance ? instance->vendorId
                                               : std::string();
         if (vendor != kFtdiVendorId) continue;
