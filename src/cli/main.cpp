@@ -8,6 +8,7 @@
 #include "cli/Commands.h"
 #include "cli/RunLog.h"
 #include "log/LogFile.h"
+#include "platform/Console.h"
 #include "platform/TerminalMessageBox.h"
 
 namespace {
@@ -16,6 +17,7 @@ using namespace corvane;
 
 int Run(int argc, char** argv, IMessageBoxService& boxes) {
     using namespace corvane::cli;
+    corvane::CUtf8Console console(argc, argv);
     CLI::App app{"corvane: setup files and the Zone Controller from the command line"};
     app.require_subcommand(1);
     app.set_version_flag("--version", "corvane 1.0.0.0");
@@ -33,7 +35,7 @@ int Run(int argc, char** argv, IMessageBoxService& boxes) {
 
     // The log starts once the command line has been understood, before the command runs;
     // --help and --version leave none.
-    const std::string commandLine = CommandLineText(argc, argv);
+    const std::string commandLine = CommandLineText(console.Argc(), console.Argv());
     bool logStarted = false;
     const auto startLog = [&] {
         if (logStarted) return;
@@ -43,8 +45,9 @@ int Run(int argc, char** argv, IMessageBoxService& boxes) {
     app.parse_complete_callback(startLog);
 
     // Device options before the command go behind it; the log keeps the line as typed.
-    std::vector<std::string> words = CommandFirst(std::vector<std::string>(argv + 1, argv + argc));
-    std::vector<char*> ordered{argv[0]};
+    std::vector<std::string> words =
+        CommandFirst(std::vector<std::string>(console.Argv() + 1, console.Argv() + console.Argc()));
+    std::vector<char*> ordered{console.Argv()[0]};
     for (std::string& word : words) ordered.push_back(word.data());
 
     int status = 0;

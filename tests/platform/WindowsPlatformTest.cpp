@@ -4,10 +4,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/AppendFile.h"
 #include "platform/Paths.h"
+#include "platform/PrivateFolder.h"
 #include "platform/SerialD2xx.h"
 #include "platform/SystemError.h"
 #include "platform/win32/ComOpen.h"
@@ -51,26 +53,32 @@ TEST_F(LocalAppDataTest, CreateFoldersMakesParentsAndRefusesAFile) {
     EXPECT_EQ(CreateFolders(deep), "") << "an existing folder is fine";
 
     const std::string file = (m_folder.Path() / "plain").string();
-    const int fd = OpenForAppend(file);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(WriteToFile(fd, "x", 1), 1);
-    ASSERT_EQ(CloseFile(fd), 0);
+    std::ofstream(file) << "x";
     EXPECT_EQ(CreateFolders(file), "cannot create folder " + file + ": a file of that name exists");
     EXPECT_NE(CreateFolders(file + "\\below").find("cannot create folder " + file),
               std::string::npos);
 }
 
 TEST_F(LocalAppDataTest, AppendingKeepsWhatIsThereAndWritesBytesAsGiven) {
-    const std::string file = (m_folder.Path() / "log.txt").string();
+    const std::string folder = m_folder.Path().string();
+    EXPECT_EQ(PrivateFolderProblem(folder), "") << "a folder of the user's own";
     for (const char* text : {"one\r\n", "two\n"}) {
-        const int fd = OpenForAppend(file);
-        ASSERT_GE(fd, 0);
+        std::string reason;
+        const int fd = OpenPrivateAppend(folder, "\\log.txt", &reason);
+        ASSERT_GE(fd, 0) << reason;
         ASSERT_EQ(WriteToFile(fd, text, std::char_traits<char>::length(text)),
                   static_cast<long>(std::char_traits<char>::length(text)));
         ASSERT_EQ(CloseFile(fd), 0);
     }
-    EXPECT_EQ(test::ReadTextFile(file), "one\r\ntwo\n") << "no line-end translation";
-    EXPECT_EQ(OpenForAppend((m_folder.Path() / "missing" / "log.txt").string()), -1);
+    EXPECT_EQ(test::ReadTextFile(m_folder.Path() / "log.txt"), "one\r\ntwo\n")
+        << "no line-end translation";
+
+    std::filesystem::create_directory(m_folder.Path() / "sub");
+    std::string reason;
+    EXPECT_EQ(OpenPrivateAppend(folder, "\\sub", &reason), -1);
+    EXPECT_EQ(reason, folder + "\\sub: not a regular file");
+    EXPECT_EQ(OpenPrivateAppend(folder + "\\missing", "\\log.txt", &reason), -1);
+    EXPECT_EQ(reason.rfind(folder + "\\missing\\log.txt: ", 0), 0u) << reason;
 }
 
 TEST(WindowsSystemErrorTest, TextsComeFromTheSystemWithoutTheFullStop) {

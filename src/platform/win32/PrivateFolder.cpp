@@ -46,9 +46,9 @@ std::string OwnershipProblem(const std::string& folder) {
     PSID owner = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     std::wstring wide = win32::ToWide(folder);
-    const DWORD result = GetNamedSecurityInfoW(wide.data(), SE_FILE_OBJECT,
-                                               OWNER_SECURITY_INFORMATION, &owner, nullptr,
-                                               nullptr, nullptr, &descriptor);
+    const DWORD result =
+        GetNamedSecurityInfoW(wide.data(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner,
+                              nullptr, nullptr, nullptr, &descriptor);
     std::string problem;
     std::vector<BYTE> buffer;
     PSID user = nullptr;
@@ -69,20 +69,36 @@ std::string PrivateFolderProblem(const std::string& folder) {
 }
 
 int OpenPrivateAppend(const std::string& folder, const std::string& name, std::string* pReason) {
-    if (std::string problem = OwnershipProblem(folder); !problem.empty()) {
-        *pReason = std::move(problem);
-        errno = EACCES;
-        return -1;
+    // A folder that cannot be looked at is left to the open, whose error names the file.
+    if (GetFileAttributesW(win32::ToWide(folder).c_str()) != INVALID_FILE_ATTRIBUTES) {
+        if (std::string problem = OwnershipProblem(folder); !problem.empty()) {
+            *pReason = std::move(problem);
+            errno = EACCES;
+            return -1;
+        }
     }
     const std::string path = folder + name;
+    const std::wstring widePath = win32::ToWide(path);
+    // A folder in the file's place cannot be opened for appending at all; say what it is.
+    const DWORD attributes = GetFileAttributesW(widePath.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+        (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+        *pReason = path + ": not a regular file";
+        errno = EISDIR;
+        return -1;
+    }
     // Append-only access, created when missing, never truncated; a link is opened as itself
     // and then refused rather than followed.
-    HANDLE handle = CreateFileW(win32::ToWide(path).c_str(), FILE_APPEND_DATA,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    HANDLE handle =
+        CreateFileW(widePath.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-        *pReason = path + ": " + SystemErrorText(static_cast<int>(GetLastError()));
-        errno = EACCES;
+        const DWORD error = GetLastError();
+        // The log tells its failures in the C library's words on every platform.
+        const bool missing = error == ERROR_PATH_NOT_FOUND || error == ERROR_FILE_NOT_FOUND;
+        errno = missing ? ENOENT : error == ERROR_ACCESS_DENIED ? EACCES : EIO;
+        *pReason = path + ": " +
+                   (errno == EIO ? SystemErrorText(static_cast<int>(error)) : ErrnoText(errno));
         return -1;
     }
     BY_HANDLE_FILE_INFORMATION info{};
@@ -90,8 +106,8 @@ int OpenPrivateAppend(const std::string& folder, const std::string& name, std::s
         (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
         const bool link = (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
         CloseHandle(handle);
-        *pReason = path + (link ? ": a symbolic link, which is not followed"
-                                : ": not a regular file");
+        *pReason =
+            path + (link ? ": a symbolic link, which is not followed" : ": not a regular file");
         errno = EINVAL;
         return -1;
     }
