@@ -1,38 +1,30 @@
 // corvane report FILE.cvc -o SHEET.pdf|SHEET.html: the printable setup sheet.
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <CLI/CLI.hpp>
-#include <cerrno>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <iostream>
 #include <memory>
 #include <string>
-#include <system_error>
-#include <vector>
+#include <string_view>
 
 #include "cli/Commands.h"
 #include "cli/OutputFile.h"
 #include "cli/RunLog.h"
 #include "document/SetupFile.h"
 #include "document/SetupSheet.h"
+#include "platform/ChildProcess.h"
 #include "platform/LocalClock.h"
-
-extern char** environ;
 
 namespace corvane::cli {
 
 namespace {
 
-#ifdef CORVANE_HAVE_SHEET
-constexpr const char* kMissingNote = "";
+// The helper is built with Qt only: a build without it (the Windows one) lists the command,
+// says that the sheet is missing and starts nothing.
+#ifdef CORVANE_SHEET_HELPER
+constexpr std::string_view kSheetHelper = CORVANE_SHEET_HELPER;
 #else
-constexpr const char* kMissingNote =
-    " (not in this build, which is made without Qt; the Linux build and the desktop program "
-    "write the sheet)";
+constexpr std::string_view kSheetHelper;  // none
 #endif
 
 struct ReportOptions {
@@ -44,9 +36,8 @@ struct ReportOptions {
 
 // Installed and built the same way: bin/corvane and libexec/corvane/corvane-sheet.
 std::filesystem::path SheetHelperPath() {
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return (self.parent_path() / ".." / "libexec" / "corvane" / "corvane-sheet").lexically_normal();
+    return (RunningProgramPath().parent_path() / ".." / "libexec" / "corvane" / kSheetHelper)
+        .lexically_normal();
 }
 
 std::string Now() {
@@ -75,36 +66,47 @@ int Report(const ReportOptions& options) {
     // The sheet needs Qt's fonts and PDF writer; its helper loads them, so that corvane runs
     // where no display libraries are installed.
     const std::filesystem::path helper = SheetHelperPath();
-    std::vector<std::string> args = {helper.string(), options.input, options.output, info.setupName,
-                                     info.printedAt};
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = ::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
-    if (spawned != 0) {
-        PrintError("cannot start the setup sheet writer " + helper.string() + ": " +
-                   std::strerror(spawned));
-        return 1;
+    const ChildRun run =
+        RunChildProgram(helper, {options.input, options.output, info.setupName, info.printedAt});
+    switch (run.end) {
+        case ChildRun::End::kExited:
+            return run.exitStatus;
+        case ChildRun::End::kNotStarted:
+            PrintError("cannot start the setup sheet writer " + helper.string() + ": " +
+                       run.problem);
+            return 1;
+        case ChildRun::End::kAbnormal:
+            break;
     }
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) return 1;
-    }
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    PrintError("the setup sheet writer ended abnormally");
+    PrintError("the setup sheet writer ended abnormally" +
+               (run.problem.empty() ? std::string() : ": " + run.problem));
     return 1;
+}
+
+void RegisterMissingReport(CLI::App& app, CliContext& context) {
+    auto* report = app.add_subcommand(
+        "report",
+        "Write the printable setup sheet of a setup file (not in this build, which is made "
+        "without Qt; the Linux build and the desktop program write the sheet)");
+    report->allow_extras();
+    report->callback([&context] {
+        PrintError("this build has no setup sheet (built without Qt)");
+        context.exitCode = 1;
+    });
 }
 
 }  // namespace
 
 void RegisterReportCommand(CLI::App& app, CliContext& context) {
+    if (kSheetHelper.empty()) {
+        RegisterMissingReport(app, context);
+        return;
+    }
     auto options = std::make_shared<ReportOptions>();
     auto* report = app.add_subcommand(
         "report",
-        std::string("Write the printable setup sheet of a setup file: name, class, splitters, "
-                    "active zones, the nine logical zones and a picture of the 68 zones") +
-            kMissingNote);
+        "Write the printable setup sheet of a setup file: name, class, splitters, active zones, "
+        "the nine logical zones and a picture of the 68 zones");
     report->add_option("FILE", options->input, "Setup file (.cvc)")->required();
     report->add_option("-o,--output", options->output, "Sheet to write: SHEET.pdf or SHEET.html")
         ->required()
