@@ -44,7 +44,7 @@ std::string PortsJson(const std::vector<PortListEntry>& entries) {
 }  // namespace
 
 int RunPorts(std::ostream& out, std::ostream& err, const PortDiscovery& discover,
-             const PortProbe& probe, bool json) {
+             const PortProbe& probe, bool json, bool byIdNames) {
     const std::vector<PortListEntry> entries = ListSerialPorts(discover, probe);
     if (json) out << PortsJson(entries);
     if (entries.empty()) {
@@ -57,7 +57,7 @@ int RunPorts(std::ostream& out, std::ostream& err, const PortDiscovery& discover
         out << entry.info.devnode << (first ? "  (Automatic)" : "") << "\n";
         out << "  Description: " << OrNone(entry.info.description) << "\n";
         out << "  Serial:      " << OrNone(entry.info.serial) << "\n";
-        out << "  By-id:       " << OrNone(entry.info.byIdLink) << "\n";
+        if (byIdNames) out << "  By-id:       " << OrNone(entry.info.byIdLink) << "\n";
         out << "  State:       "
             << (entry.problem.empty() ? "ready" : "cannot be opened: " + entry.problem) << "\n";
         first = false;
@@ -66,15 +66,20 @@ int RunPorts(std::ostream& out, std::ostream& err, const PortDiscovery& discover
 }
 
 void RegisterPortsCommand(CLI::App& app, CliContext& context) {
+    const bool byIdNames = SerialPortsHaveByIdNames();
     auto* ports = app.add_subcommand(
-        "ports",
-        "List the serial ports of FTDI USB bridges: description, serial number, "
-        "/dev/serial/by-id name, and whether each can be opened now (and why not)");
+        "ports", std::string("List the serial ports of FTDI USB bridges: description, serial "
+                             "number, ") +
+                     (byIdNames ? "/dev/serial/by-id name, " : "") +
+                     "and whether each can be opened now (and why not)");
     ports->footer(
-        "The port marked (Automatic) is the one the device commands open without --port. Pass "
-        "the By-id name to --port to keep the same bridge whichever USB socket it is in. Each "
-        "port is opened for a moment to see whether it can be. Exit status 0 when a port is "
-        "present, 1 when none is.");
+        std::string("The port marked (Automatic) is the one the device commands open without "
+                    "--port. ") +
+        (byIdNames ? "Pass the By-id name to --port to keep the same bridge whichever USB "
+                     "socket it is in. "
+                   : "") +
+        "Each port is opened for a moment to see whether it can be. Exit status 0 when a port "
+        "is present, 1 when none is.");
     auto json = std::make_shared<bool>(false);
     ports->add_flag("--json", *json, "Print one JSON document instead (see docs/protocol.md)");
     ports->callback([&context, json] {

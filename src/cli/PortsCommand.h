@@ -7,11 +7,13 @@
 
 namespace corvane::cli {
 
-// Prints every FTDI serial port with its description, serial number, by-id name and whether
-// it can be opened (the reason when not). 0 when at least one port is present, else 1 with
-// the reason on err.
-// With json, one JSON document instead (see docs/protocol.md), an empty list included.
+// Prints every FTDI serial port with its description, serial number, by-id name (where the
+// system has such names: byIdNames) and whether it can be opened (the reason when not). 0 when
+// at least one port is present, else 1 with the reason on err.
+// With json, one JSON document instead (see docs/protocol.md), an empty list included; its
+// "byId" is there on every system, null where a port has none.
 int RunPorts(std::ostream& out, std::ostream& err, const PortDiscovery& discover,
-             const PortProbe& probe, bool json = false);
+             const PortProbe& probe, bool json = false,
+             bool byIdNames = SerialPortsHaveByIdNames());
 
 }  // namespace corvane::cli

@@ -59,4 +59,8 @@ std::vector<SerialPortInfo> FindFtdiSerialPorts() {
     return ports;
 }
 
+bool SerialPortsHaveByIdNames() {
+    return true;
+}
+
 }  // namespace corvane

@@ -20,6 +20,11 @@ inline constexpr const char* kFtdiVendorId = "0403";
 // Empty when there is none or udev cannot be asked.
 std::vector<SerialPortInfo> FindFtdiSerialPorts();
 
+// Whether this system also names a port after its bridge (udev's /dev/serial/by-id on Linux),
+// a name that stays the same whichever USB socket the bridge is in. Windows has only COM names,
+// so byIdLink is always empty there and lists leave the line out.
+bool SerialPortsHaveByIdNames();
+
 // Device-name order: runs of digits compare by value, everything else byte by byte.
 bool NaturalLess(const std::string& a, const std::string& b);
 

@@ -1,8 +1,8 @@
 #pragma once
 // Zone Setup > Connection...: where the program looks for the Zone Controller. Lists
 // "Automatic" (the first FTDI serial port, the default), every FTDI serial port present with
-// its description, serial number and by-id name (and why it cannot be opened now, when it
-// cannot), the built-in simulator, and a path the installer types.
+// its description, serial number and by-id name where the system has them (and why it cannot
+// be opened now, when it cannot), the built-in simulator, and a path the installer types.
 
 #include <QDialog>
 

@@ -36,7 +36,8 @@ class CConnectionSettings {
     QSettings& m_settings;
 };
 
-// "Automatic (first FTDI serial port)", "/dev/serial/by-id/...", "Simulator".
+// "Automatic (first FTDI serial port)", the port's path ("/dev/serial/by-id/...", "COM3"),
+// "Simulator".
 QString ConnectionText(const ConnectionChoice& choice);
 
 // The backend for a choice: the tty backend on the first FTDI port or on the path, or the

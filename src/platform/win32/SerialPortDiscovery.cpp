@@ -83,4 +83,8 @@ std::vector<SerialPortInfo> FindFtdiSerialPorts() {
     return ports;
 }
 
+bool SerialPortsHaveByIdNames() {
+    return false;
+}
+
 }  // namespace corvane
