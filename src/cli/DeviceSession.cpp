@@ -118,12 +118,20 @@ void CDeviceSession::CPoster::PostMessage(unsigned message) {
     m_posted.notify_one();
 }
 
+void CDeviceSession::CPoster::Wake() {
+    {
+        std::lock_guard guard(m_mutex);
+        m_bWoken = true;
+    }
+    m_posted.notify_one();
+}
+
 bool CDeviceSession::CPoster::Take(unsigned& message,
                                    std::chrono::steady_clock::time_point deadline) {
     std::unique_lock lock(m_mutex);
-    if (!m_posted.wait_until(lock, deadline, [this] { return !m_messages.empty(); })) {
-        return false;
-    }
+    m_posted.wait_until(lock, deadline, [this] { return !m_messages.empty() || m_bWoken; });
+    m_bWoken = false;
+    if (m_messages.empty()) return false;
     message = m_messages.front();
     m_messages.pop_front();
     return true;
@@ -178,14 +186,30 @@ bool CDeviceSession::Take(unsigned& message, std::chrono::steady_clock::time_poi
     constexpr std::chrono::milliseconds kSlice{100};
     for (;;) {
         ThrowIfInterrupted();
-        const auto now = std::chrono::steady_clock::now();
-        const auto until = std::min(deadline, now + kSlice);
+        if (m_wakeJob) m_wakeJob();
+        const auto until = std::min(deadline, std::chrono::steady_clock::now() + kSlice);
         if (m_poster.Take(message, until)) return true;
-        if (until >= deadline) {
+        if (std::chrono::steady_clock::now() >= deadline) {
             ThrowIfInterrupted();
             return false;
         }
     }
+}
+
+void CDeviceSession::SetWakeJob(std::function<void()> job) {
+    m_wakeJob = std::move(job);
+}
+
+void CDeviceSession::Wake() {
+    m_poster.Wake();
+}
+
+InboundItem CDeviceSession::Dequeue() {
+    InboundItem item = m_link->Dequeue();
+    // The link tells its observer of a frame before it queues the item, so this writes the
+    // item's own frame line too, before any line its handler adds.
+    if (item && m_wakeJob) m_wakeJob();
+    return item;
 }
 
 bool CDeviceSession::WaitConnected(std::string& reason) {
@@ -228,12 +252,12 @@ std::size_t CDeviceSession::Send(const std::uint8_t* payload, std::size_t length
 InboundItem CDeviceSession::NextItem(std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-        if (InboundItem item = m_link->Dequeue()) return item;
+        if (InboundItem item = Dequeue()) return item;
         unsigned message = 0;
-        if (!Take(message, deadline)) return m_link->Dequeue();
+        if (!Take(message, deadline)) return Dequeue();
         Handle(message);
         // Once the controller went away no reply can come: the caller hears at once.
-        if (message == WM_CONTROLLER_DISCONNECTED) return m_link->Dequeue();
+        if (message == WM_CONTROLLER_DISCONNECTED) return Dequeue();
     }
 }
 

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <mutex>
@@ -128,25 +129,37 @@ class CDeviceSession {
     // Stops the link and waits for its thread; also done by the destructor.
     void Stop();
 
+    // Work for the command's thread that other threads leave (the --frames lines): run each
+    // time the session's waits wake and before NextItem hands on an item. Empty: none.
+    void SetWakeJob(std::function<void()> job);
+    // Any thread: wakes the session's wait so it runs the wake job soon.
+    void Wake();
+
   private:
     // Wakes the session's loop for every message the link posts.
     class CPoster : public IFramePoster {
       public:
         void PostMessage(unsigned message) override;
-        // Waits until a message is there or the deadline passes; false on time-out.
+        // Ends a wait in Take without a message.
+        void Wake();
+        // Waits until a message is there, a wake or the deadline; false without a message.
         bool Take(unsigned& message, std::chrono::steady_clock::time_point deadline);
 
       private:
         std::mutex m_mutex;
         std::condition_variable m_posted;
         std::deque<unsigned> m_messages;
+        bool m_bWoken = false;
     };
 
     void Handle(unsigned message);
     // Throws CommandInterrupted once the user asked to stop.
     void ThrowIfInterrupted() const;
-    // Takes the next posted message by deadline, looking at the interrupts now and then.
+    // Takes the next posted message by deadline, looking at the interrupts now and then and
+    // running the wake job whenever it wakes.
     bool Take(unsigned& message, std::chrono::steady_clock::time_point deadline);
+    // The link's next item, the wake job run first when there is one.
+    InboundItem Dequeue();
 
     std::chrono::milliseconds m_wait;
     bool m_bJson;
@@ -160,6 +173,7 @@ class CDeviceSession {
     CStdoutOutputList m_output;
     CPoster m_poster;
     std::unique_ptr<CControllerLink> m_link;
+    std::function<void()> m_wakeJob;
     bool m_bStarted = false;
 };
 
