@@ -2,6 +2,7 @@
 // caller waits on a box once the program is ending.
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -33,31 +34,49 @@ class AnsweringService : public CQtMessageBoxService {
     }
 };
 
-// Watches for the next real box: notes its parent, runs whileUp once it is up, and presses OK
-// a little later, after anything whileUp deleted is gone.
+// Watches for the next real box: notes its parent's name, runs whileUp once it is up, and
+// presses OK a little later, after anything whileUp deleted is gone. A box still up after
+// kGiveUpMs (one nobody can press, or one the watcher cannot find) is closed and noted, so the
+// test fails at once instead of waiting on it until the run's time-out.
 class BoxWatcher : public QObject {
   public:
-    explicit BoxWatcher(std::function<void()> whileUp) : m_whileUp(std::move(whileUp)) {
+    static constexpr int kGiveUpMs = 5000;
+
+    explicit BoxWatcher(std::function<void(QMessageBox&)> whileUp) : m_whileUp(std::move(whileUp)) {
         connect(&m_timer, &QTimer::timeout, this, [this] { Poll(); });
         m_timer.start(10);
+        m_clock.start();
     }
     bool seen = false;
-    QWidget* parent = nullptr;
+    QString parent;  // its objectName at the time, "" for none: the widget may be gone since
+    bool stuck = false;
 
   private:
     void Poll() {
+        if (m_clock.elapsed() > kGiveUpMs) {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (auto* box = qobject_cast<QMessageBox*>(window); box && box->isVisible()) {
+                    stuck = true;
+                    box->done(QDialog::Rejected);
+                }
+            }
+            return;
+        }
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (box == nullptr) return;
         if (!seen) {
             seen = true;
-            parent = box->parentWidget();
-            if (m_whileUp) m_whileUp();
+            parent = box->parentWidget() != nullptr ? box->parentWidget()->objectName() : "";
+            if (m_whileUp) m_whileUp(*box);
             return;
         }
-        if (++m_ticks > 5) box->button(QMessageBox::Ok)->click();
+        if (++m_ticks > 5) {
+            if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->click();
+        }
     }
-    std::function<void()> m_whileUp;
+    std::function<void(QMessageBox&)> m_whileUp;
     QTimer m_timer;
+    QElapsedTimer m_clock;
     int m_ticks = 0;
 };
 
@@ -81,23 +100,31 @@ class QtMessageBoxServiceTest : public QObject {
     void boxParentIsTheShownFrameOnly() {
         CQtMessageBoxService service;
         QWidget frame;
+        frame.setObjectName("frame");
         service.SetOwner(&frame);
         {
             BoxWatcher watcher(nullptr);
             QCOMPARE(service.MessageBox("Before the frame", MB_OK), IDOK);
             QVERIFY(watcher.seen);
-            QVERIFY(watcher.parent == nullptr);
+            QVERIFY2(!watcher.stuck, "the box stayed up");
+            QCOMPARE(watcher.parent, QString());
         }
         frame.show();
         QVERIFY(QTest::qWaitForWindowActive(&frame));
         QPointer<QWidget> passing = new QWidget(&frame, Qt::Window);
+        passing->setObjectName("passing window");
         passing->show();
         passing->activateWindow();
         QTRY_COMPARE(QApplication::activeWindow(), passing.data());
-        BoxWatcher watcher([&] { passing->deleteLater(); });
+        BoxWatcher watcher([&](QMessageBox& box) {
+            // Over the passing window the box would go with it, from under its caller (a crash
+            // when the box lives on the caller's stack); the parent's name below says so.
+            if (box.parentWidget() != passing) passing->deleteLater();
+        });
         QCOMPARE(service.MessageBox("Over the frame", MB_OK), IDOK);
         QVERIFY(watcher.seen);
-        QCOMPARE(watcher.parent, &frame);
+        QVERIFY2(!watcher.stuck, "the box stayed up");
+        QCOMPARE(watcher.parent, QString("frame"));
         QVERIFY(passing.isNull());
         QVERIFY(frame.findChildren<QMessageBox*>().isEmpty());  // the box is not left behind
     }
