@@ -53,6 +53,20 @@ class FakePorts {
     int m_nAsked = 0;
 };
 
+// The tty backend finding its ports through the watched discovery, with the fakes, and a link
+// on it whose notices and boxes are recorded.
+struct WatchedLink {
+    FakePorts ports;
+    std::unique_ptr<FakeWatch> ownedWatch = std::make_unique<FakeWatch>();
+    FakeWatch& events = *ownedWatch;
+    std::shared_ptr<CWatchedDiscovery> discovery =
+        std::make_shared<CWatchedDiscovery>([this] { return ports.Find(); }, std::move(ownedWatch));
+    CTtyD2xx device{{}, [found = discovery] { return found->Ports(); }};
+    test::RecordingPoster poster;
+    test::RecordingMessageBox boxes;
+    CControllerLink link{device, poster, boxes};
+};
+
 TEST(WatchedDiscoveryTest, AsksTheSystemOnlyAfterAChange) {
     FakePorts ports;
     auto watch = std::make_unique<FakeWatch>();
@@ -72,74 +86,58 @@ TEST(WatchedDiscoveryTest, AsksTheSystemOnlyAfterAChange) {
 }
 
 TEST(WatchedDiscoveryTest, PluggingAndUnpluggingTheBridgeWhileTheLinkWaits) {
-    FakePorts ports;
-    auto watch = std::make_unique<FakeWatch>();
-    FakeWatch& events = *watch;
-    auto discovery =
-        std::make_shared<CWatchedDiscovery>([&] { return ports.Find(); }, std::move(watch));
-    CTtyD2xx device({}, [discovery] { return discovery->Ports(); });
-    test::RecordingPoster poster;
-    test::RecordingMessageBox boxes;
-    CControllerLink link(device, poster, boxes);
-    link.OnThreadStart();
+    WatchedLink w;
+    w.link.OnThreadStart();
 
     // No bridge: every tick tries to open, the system is asked once.
-    for (int i = 0; i < 20; ++i) link.OnThreadTick();
-    EXPECT_EQ(ports.Asked(), 1);
-    EXPECT_TRUE(poster.Messages().empty());
-    EXPECT_EQ(link.OpenProblem(), "no FTDI serial port found");
+    for (int i = 0; i < 20; ++i) w.link.OnThreadTick();
+    EXPECT_EQ(w.ports.Asked(), 1);
+    EXPECT_TRUE(w.poster.Messages().empty());
+    EXPECT_EQ(w.link.OpenProblem(), "no FTDI serial port found");
 
     // Plugged in: the watch tells, and the next tick connects, once.
     auto bridge = std::make_unique<test::PtyPair>();
     ASSERT_TRUE(bridge->Ok());
-    ports.Set({{bridge->SlavePath(), "", "FT232R USB UART", "A1"}});
-    events.Emit();
-    link.OnThreadTick();
-    EXPECT_EQ(poster.Messages(), std::vector<unsigned>{WM_CONTROLLER_CONNECTED});
-    EXPECT_EQ(ports.Asked(), 2);
-    for (int i = 0; i < 5; ++i) link.OnThreadTick();  // connected: nobody looks for ports
-    EXPECT_EQ(ports.Asked(), 2);
+    w.ports.Set({{bridge->SlavePath(), "", "FT232R USB UART", "A1"}});
+    w.events.Emit();
+    w.link.OnThreadTick();
+    EXPECT_EQ(w.poster.Messages(), std::vector<unsigned>{WM_CONTROLLER_CONNECTED});
+    EXPECT_EQ(w.ports.Asked(), 2);
+    for (int i = 0; i < 5; ++i) w.link.OnThreadTick();  // connected: nobody looks for ports
+    EXPECT_EQ(w.ports.Asked(), 2);
 
     // Unplugged: the next tick disconnects; the watch's removal makes it look once more.
     bridge.reset();
-    ports.Set({});
-    link.OnThreadTick();
-    EXPECT_EQ(poster.Count(WM_CONTROLLER_DISCONNECTED), 1u);
-    events.Emit();
-    for (int i = 0; i < 20; ++i) link.OnThreadTick();
-    EXPECT_EQ(ports.Asked(), 3);
-    EXPECT_EQ(poster.Messages().size(), 2u);
+    w.ports.Set({});
+    w.link.OnThreadTick();
+    EXPECT_EQ(w.poster.Count(WM_CONTROLLER_DISCONNECTED), 1u);
+    w.events.Emit();
+    for (int i = 0; i < 20; ++i) w.link.OnThreadTick();
+    EXPECT_EQ(w.ports.Asked(), 3);
+    EXPECT_EQ(w.poster.Messages().size(), 2u);
 
     // And back again.
     bridge = std::make_unique<test::PtyPair>();
-    ports.Set({{bridge->SlavePath(), "", "FT232R USB UART", "A1"}});
-    events.Emit();
-    link.OnThreadTick();
-    EXPECT_EQ(poster.Count(WM_CONTROLLER_CONNECTED), 2u);
-    link.OnThreadEnd();
-    EXPECT_EQ(boxes.Count(), 0u);
+    w.ports.Set({{bridge->SlavePath(), "", "FT232R USB UART", "A1"}});
+    w.events.Emit();
+    w.link.OnThreadTick();
+    EXPECT_EQ(w.poster.Count(WM_CONTROLLER_CONNECTED), 2u);
+    w.link.OnThreadEnd();
+    EXPECT_EQ(w.boxes.Count(), 0u);
 }
 
 TEST(WatchedDiscoveryTest, TheLinkThreadSeesABridgePluggedInFromAnotherThread) {
     using namespace std::chrono_literals;
-    FakePorts ports;
-    auto watch = std::make_unique<FakeWatch>();
-    FakeWatch& events = *watch;
-    auto discovery =
-        std::make_shared<CWatchedDiscovery>([&] { return ports.Find(); }, std::move(watch));
-    CTtyD2xx device({}, [discovery] { return discovery->Ports(); });
-    test::RecordingPoster poster;
-    test::RecordingMessageBox boxes;
-    CControllerLink link(device, poster, boxes);
-    ASSERT_TRUE(link.Start(5));
+    WatchedLink w;
+    ASSERT_TRUE(w.link.Start(5));
     test::PtyPair bridge;
     ASSERT_TRUE(bridge.Ok());
-    ports.Set({{bridge.SlavePath(), "", "FT232R USB UART", "A1"}});
-    events.Emit();
-    EXPECT_TRUE(poster.WaitFor(WM_CONTROLLER_CONNECTED, 5s));
-    link.RequestStop();
-    EXPECT_TRUE(link.WaitStopped(5s));
-    EXPECT_LE(ports.Asked(), 2);  // at the first tick, and once more if it came before Emit
+    w.ports.Set({{bridge.SlavePath(), "", "FT232R USB UART", "A1"}});
+    w.events.Emit();
+    EXPECT_TRUE(w.poster.WaitFor(WM_CONTROLLER_CONNECTED, 5s));
+    w.link.RequestStop();
+    EXPECT_TRUE(w.link.WaitStopped(5s));
+    EXPECT_LE(w.ports.Asked(), 2);  // at the first tick, and once more if it came before Emit
 }
 
 TEST(WatchedDiscoveryTest, ThePlatformWatchAnswersAtOnce) {

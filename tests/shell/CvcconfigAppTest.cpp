@@ -19,12 +19,14 @@
 #include "shell/MainFrame.h"
 #include "shell/SplashScreen.h"
 #include "support/BoxAnswerer.h"
+#include "support/HomeFolders.h"
 
 using namespace corvane;
 
 namespace {
 
 using test::BoxAnswerer;
+using test::UseHomeFolders;
 
 }  // namespace
 
@@ -32,11 +34,7 @@ class CvcconfigAppTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void initTestCase() {
-        QVERIFY(m_home.isValid());
-        qputenv("XDG_STATE_HOME", (m_home.path() + "/state").toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", (m_home.path() + "/config").toLocal8Bit());
-    }
+    void initTestCase() { QVERIFY(UseHomeFolders(m_home)); }
 
     void commandLine() {
         struct Row {
@@ -181,7 +179,7 @@ class CvcconfigAppTest : public QObject {
             QCOMPARE(boxes.Texts()[1], QStringLiteral("Log file CreateNew failed:"));
             app.ExitInstance(0);
         }
-        qputenv("XDG_STATE_HOME", (m_home.path() + "/state").toLocal8Bit());
+        QVERIFY(UseHomeFolders(m_home));  // the test's own state folder again
         QFile file(victim);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("mine\n"));

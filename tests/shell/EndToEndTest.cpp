@@ -26,6 +26,7 @@
 #include "shell/ShellMenus.h"
 #include "shell/ShellParts.h"
 #include "support/BoxAnswerer.h"
+#include "support/HomeFolders.h"
 
 using namespace corvane;
 
@@ -36,6 +37,7 @@ const QString kConnected = QStringLiteral("Zone controller is connected.");
 const QString kNotConnected = QStringLiteral("Zone controller is NOT connected.");
 
 using test::BoxAnswerer;
+using test::UseHomeFolders;
 
 // corvane-zcsim keeping a symlink at linkPath to its current terminal.
 std::unique_ptr<QProcess> StartSimulator(const QString& linkPath) {
@@ -68,9 +70,7 @@ class EndToEndTest : public QObject {
 
   private slots:
     void initTestCase() {
-        QVERIFY(m_home.isValid());
-        qputenv("XDG_STATE_HOME", (m_home.path() + "/state").toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", (m_home.path() + "/config").toLocal8Bit());
+        QVERIFY(UseHomeFolders(m_home));
         QVERIFY(QFile::copy(QStringLiteral(CORVANE_TEST_DATA "/worked-example.cvc"),
                             m_home.path() + "/setup.cvc"));
     }

@@ -31,6 +31,7 @@
 #include "shell/ShellCommands.h"
 #include "shell/ShellParts.h"
 #include "support/BoxAnswerer.h"
+#include "support/HomeFolders.h"
 #include "support/RecordingLinkSender.h"
 
 using namespace corvane;
@@ -214,11 +215,7 @@ class KeyboardTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void initTestCase() {
-        QVERIFY(m_home.isValid());
-        qputenv("XDG_STATE_HOME", (m_home.path() + "/state").toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", (m_home.path() + "/config").toLocal8Bit());
-    }
+    void initTestCase() { QVERIFY(UseHomeFolders(m_home)); }
 
     void keys_data() {
         QTest::addColumn<int>("row");
