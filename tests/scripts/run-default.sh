@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # scripts/run without arguments: the desktop program opens examples/lobby.cvc on the built-in
-# simulator and is connected within a second; with arguments they reach the program unchanged.
+# simulator and is connected within a second of being ready (window shown, link started); with
+# arguments they reach the program unchanged. The second is not counted from the launch: how
+# long loading and the window take depends on the machine's load (about 0.1 s idle in the debug
+# build, 0.5 s on a core shared eight ways), and a bound there failed under load and in the
+# sanitizer builds.
 # Usage: run-default.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "${1:?build directory}" && pwd)
