@@ -14,6 +14,8 @@
 #include <fstream>
 #include <string>
 
+#include "FirstPaintMark.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -36,8 +38,10 @@ class Window : public QMainWindow {
 
   protected:
     bool event(QEvent* event) override {
-        if (event->type() == QEvent::Paint && firstPaint == Clock::time_point{})
+        if (event->type() == QEvent::Paint && firstPaint == Clock::time_point{}) {
             firstPaint = Clock::now();
+            CorvaneBenchFirstPaint();
+        }
         return QMainWindow::event(event);
     }
 };

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "FirstPaintMark.h"
 #include "document/CvcconfigDoc.h"
 #include "form/CvcconfigView.h"
 #include "link/ControllerLink.h"
@@ -52,6 +53,7 @@ class Watcher : public QObject {
         if (event->type() == QEvent::Paint && firstPaint == Clock::time_point{} &&
             qobject_cast<CMainFrame*>(watched) != nullptr) {
             firstPaint = Clock::now();
+            CorvaneBenchFirstPaint();
         } else if (event->type() == QEvent::Show) {
             if (auto* box = qobject_cast<QMessageBox*>(watched)) {
                 boxes.push_back(Clock::now());

@@ -2,41 +2,136 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QToolButton>
-#include <QVBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionToolButton>
+#include <QTimerEvent>
 #include <algorithm>
 
 namespace corvane {
 
-namespace {
-
-QToolButton* MakeArrow(Qt::ArrowType arrow, const QString& name, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setArrowType(arrow);
-    button->setAutoRepeat(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setAccessibleName(name);
-    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
-    return button;
-}
-
-}  // namespace
-
-CUpDown::CUpDown(QWidget* parent)
-    : QWidget(parent),
-      m_pUp(MakeArrow(Qt::UpArrow, tr("Up"), this)),
-      m_pDown(MakeArrow(Qt::DownArrow, tr("Down"), this)) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_pUp);
-    layout->addWidget(m_pDown);
+CUpDown::CUpDown(QWidget* parent) : QWidget(parent) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     setFocusPolicy(Qt::NoFocus);
-    connect(m_pUp, &QToolButton::clicked, this, [this] { Step(1); });
-    connect(m_pDown, &QToolButton::clicked, this, [this] { Step(-1); });
-    m_pUp->installEventFilter(this);
-    m_pDown->installEventFilter(this);
+    setAttribute(Qt::WA_Hover);
+}
+
+QSize CUpDown::sizeHint() const {
+    // As wide as a tool button showing one arrow; as high as the row makes it (the edit's).
+    QStyleOptionToolButton option;
+    InitArrowOption(&option, 1);
+    const QSize button =
+        style()->sizeFromContents(QStyle::CT_ToolButton, &option, option.iconSize, this);
+    return {button.width(), 0};
+}
+
+QSize CUpDown::minimumSizeHint() const {
+    return sizeHint();
+}
+
+QRect CUpDown::ArrowRect(int direction) const {
+    const int upper = height() / 2;
+    return direction > 0 ? QRect(0, 0, width(), upper) : QRect(0, upper, width(), height() - upper);
+}
+
+int CUpDown::DirectionAt(const QPoint& at) const {
+    if (!rect().contains(at)) return 0;
+    return ArrowRect(1).contains(at) ? 1 : -1;
+}
+
+void CUpDown::InitArrowOption(QStyleOptionToolButton* option, int direction) const {
+    option->initFrom(this);
+    option->rect = ArrowRect(direction);
+    option->subControls = QStyle::SC_ToolButton;
+    option->features = QStyleOptionToolButton::Arrow;
+    option->arrowType = direction > 0 ? Qt::UpArrow : Qt::DownArrow;
+    option->toolButtonStyle = Qt::ToolButtonIconOnly;
+    const int arrow = style()->pixelMetric(QStyle::PM_ButtonIconSize, option, this);
+    option->iconSize = QSize(arrow, arrow);
+    option->state &= ~(QStyle::State_MouseOver | QStyle::State_HasFocus);
+    const bool pressed = m_nHeld == direction && m_bOverHeld;
+    option->state |= pressed ? QStyle::State_Sunken : QStyle::State_Raised;
+    if (pressed) option->activeSubControls = QStyle::SC_ToolButton;
+    if (m_nHovered == direction && isEnabled()) option->state |= QStyle::State_MouseOver;
+}
+
+void CUpDown::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    for (int direction : {1, -1}) {
+        QStyleOptionToolButton option;
+        InitArrowOption(&option, direction);
+        style()->drawComplexControl(QStyle::CC_ToolButton, &option, &painter, this);
+    }
+}
+
+void CUpDown::mousePressEvent(QMouseEvent* event) {
+    const int direction = DirectionAt(event->position().toPoint());
+    if (event->button() != Qt::LeftButton || direction == 0 || m_nHeld != 0) {
+        event->ignore();
+        return;
+    }
+    // The arrow steps the field only once the focus is in it, so that leaving it later
+    // runs the field's checks as leaving a typed value does.
+    if (!EnterBuddy()) return;
+    m_nHeld = direction;
+    m_bOverHeld = true;
+    m_repeat.start(kRepeatDelayMs, this);
+    update();
+}
+
+void CUpDown::mouseDoubleClickEvent(QMouseEvent* event) {
+    mousePressEvent(event);  // each click of a quick pair steps, as on a tool button
+}
+
+void CUpDown::mouseMoveEvent(QMouseEvent* event) {
+    const int direction = DirectionAt(event->position().toPoint());
+    if (m_nHeld != 0) {
+        const bool over = direction == m_nHeld;
+        if (over != m_bOverHeld) {
+            m_bOverHeld = over;
+            update();
+        }
+    }
+    if (direction != m_nHovered) {
+        m_nHovered = direction;
+        update();
+    }
+}
+
+void CUpDown::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || m_nHeld == 0) return;
+    const int direction = m_nHeld;
+    const bool over = DirectionAt(event->position().toPoint()) == direction;
+    Release();
+    if (over) Step(direction);  // the click; a held arrow has stepped at each repeat as well
+}
+
+void CUpDown::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != m_repeat.timerId()) {
+        QWidget::timerEvent(event);
+        return;
+    }
+    m_repeat.start(kRepeatIntervalMs, this);
+    if (m_bOverHeld) Step(m_nHeld);
+}
+
+void CUpDown::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::EnabledChange && !isEnabled()) Release();
+    QWidget::changeEvent(event);
+}
+
+void CUpDown::leaveEvent(QEvent* event) {
+    m_nHovered = 0;
+    update();
+    QWidget::leaveEvent(event);
+}
+
+void CUpDown::Release() {
+    m_repeat.stop();
+    m_nHeld = 0;
+    m_bOverHeld = false;
+    update();
 }
 
 bool CUpDown::EnterBuddy() {
@@ -79,13 +174,6 @@ bool CUpDown::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::WindowBlocked && watched == window()) {
         m_bBoxWhileEntering = true;
         return false;
-    }
-    if ((watched == m_pUp || watched == m_pDown) &&
-        (event->type() == QEvent::MouseButtonPress ||
-         event->type() == QEvent::MouseButtonDblClick)) {
-        // The arrow steps the field only once the focus is in it, so that leaving it later
-        // runs the field's checks as leaving a typed value does.
-        return !EnterBuddy();
     }
     if (watched == m_pBuddy && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);

@@ -1,6 +1,12 @@
 #include "shell/AppIcon.h"
 
+#include <QApplication>
+#include <QIconEngine>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
+#include <algorithm>
+#include <map>
 
 namespace corvane {
 
@@ -33,12 +39,61 @@ QPixmap DrawApplicationIcon(int size) {
     return pixmap;
 }
 
-QIcon ApplicationIcon() {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
-        icon.addPixmap(DrawApplicationIcon(size));
+namespace {
+
+// The sizes offered to platforms that take a list (X11 sends them all with the window).
+constexpr int kSizes[] = {16, 24, 32, 48, 64, 128, 256};
+
+// Draws a size when it is first asked for, at exactly that size. Drawing all seven at start
+// cost more than the rest of the frame's set-up, and the large ones started Qt's painting
+// thread pool; most platforms ask for one or two sizes, some for none.
+class CDrawnIconEngine : public QIconEngine {
+  public:
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+        const QPixmap drawn = Drawn(Side(size));
+        if (mode == QIcon::Normal || mode == QIcon::Active || qApp == nullptr) return drawn;
+        QStyleOption option;
+        option.palette = QApplication::palette();
+        return QApplication::style()->generatedIconPixmap(mode, drawn, &option);
     }
-    return icon;
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const int side = Side(size);
+        return {side, side};
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        QList<QSize> sizes;
+        for (int side : kSizes) sizes.append(QSize(side, side));
+        return sizes;
+    }
+
+    QIconEngine* clone() const override { return new CDrawnIconEngine(*this); }
+    QString key() const override { return QStringLiteral("corvane-drawn"); }
+
+  private:
+    static int Side(const QSize& size) {
+        return std::clamp(std::min(size.width(), size.height()), 1, 1024);
+    }
+
+    QPixmap Drawn(int side) {
+        auto found = m_drawn.find(side);
+        if (found == m_drawn.end()) found = m_drawn.emplace(side, DrawApplicationIcon(side)).first;
+        return found->second;
+    }
+
+    std::map<int, QPixmap> m_drawn;
+};
+
+}  // namespace
+
+QIcon ApplicationIcon() {
+    return QIcon(new CDrawnIconEngine);
 }
 
 }  // namespace corvane

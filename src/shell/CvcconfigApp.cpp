@@ -1,5 +1,6 @@
 #include "shell/CvcconfigApp.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <chrono>
@@ -97,8 +98,9 @@ bool CCvcconfigApp::InitInstance() {
 
     // The document, the frame and the form, then a new (untitled) document. No current
     // document yet, so the form's first refresh leaves it as constructed.
+    // Every window of the program, the frame and each dialog, takes the application's icon.
+    QApplication::setWindowIcon(ApplicationIcon());
     m_pFrame = std::make_unique<CMainFrame>();
-    m_pFrame->setWindowIcon(ApplicationIcon());
     m_boxes.SetOwner(m_pFrame.get());
     m_splash.ShowSplash(m_pFrame.get());
     m_pView = new CCvcconfigView(m_services);

@@ -8,7 +8,6 @@
 
 #include "platform/DesktopDisplay.h"
 #include "platform/Version.h"
-#include "shell/AppIcon.h"
 #include "shell/CvcconfigApp.h"
 #include "shell/MainFrame.h"
 #include "shell/QuitSignals.h"
@@ -64,7 +63,6 @@ int main(int argc, char** argv) {
     }
     QApplication qapp(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("corvane-programmer"));
-    QApplication::setWindowIcon(corvane::ApplicationIcon());
     if (!Parse(&options)) return 2;
     corvane::CCvcconfigApp app(options);
     if (!app.InitInstance()) return 1;

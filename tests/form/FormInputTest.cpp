@@ -6,7 +6,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QToolButton>
 #include <QWheelEvent>
 #include <QtTest>
 #include <limits>
@@ -33,17 +32,18 @@ QStringList Texts(const RecordingMessageBox& boxes) {
     return texts;
 }
 
-QToolButton* Arrow(QWidget* upDown, Qt::ArrowType type) {
-    for (auto* button : upDown->findChildren<QToolButton*>()) {
-        if (button->arrowType() == type) return button;
-    }
-    return nullptr;
+// The middle of an arrow's half of an up-down control.
+QPoint ArrowPoint(QWidget* upDown, Qt::ArrowType type) {
+    auto* control = qobject_cast<CUpDown*>(upDown);
+    return control == nullptr ? QPoint()
+                              : control->ArrowRect(type == Qt::UpArrow ? 1 : -1).center();
 }
 
 void ClickArrow(QWidget* upDown, Qt::ArrowType type, int times = 1) {
-    QToolButton* arrow = Arrow(upDown, type);
-    QVERIFY(arrow != nullptr);
-    for (int i = 0; i < times; ++i) QTest::mouseClick(arrow, Qt::LeftButton);
+    QVERIFY(qobject_cast<CUpDown*>(upDown) != nullptr);
+    QVERIFY(upDown->height() >= 2);
+    for (int i = 0; i < times; ++i)
+        QTest::mouseClick(upDown, Qt::LeftButton, Qt::NoModifier, ArrowPoint(upDown, type));
 }
 
 void ClickSend(FormFixture& f) {
@@ -118,15 +118,43 @@ class FormInputTest : public QObject {
         typed->selectAll();
         QTest::keyClicks(typed, "9");
         BoxAnswerer answerer;
-        QToolButton* up = Arrow(view.Control(GetComponentCtrlId(0, 1) + 1), Qt::UpArrow);
-        QTest::mousePress(up, Qt::LeftButton);
+        auto* up = qobject_cast<CUpDown*>(view.Control(GetComponentCtrlId(0, 1) + 1));
+        QVERIFY(up != nullptr);
+        const QPoint arrow = ArrowPoint(up, Qt::UpArrow);
+        QTest::mousePress(up, Qt::LeftButton, Qt::NoModifier, arrow);
         QCOMPARE(answerer.Texts(), QStringList{RangeText(91, 1, 9)});
-        QVERIFY(!up->isDown());
-        QTest::qWait(2 * up->autoRepeatDelay() + up->autoRepeatInterval());
-        QTest::mouseRelease(up, Qt::LeftButton);
+        QVERIFY(!up->IsDown());
+        QTest::qWait(2 * CUpDown::kRepeatDelayMs + CUpDown::kRepeatIntervalMs);
+        QTest::mouseRelease(up, Qt::LeftButton, Qt::NoModifier, arrow);
         QCOMPARE(next->text(), QStringLiteral("0"));
         QCOMPARE(typed->text(), QStringLiteral("0"));
         QCOMPARE(view.focusWidget(), typed);  // the check put it back there
+    }
+
+    // A held arrow steps after the repeat delay and on at each interval; dragged off it, it
+    // stops, and a release away from it adds no step. A release on it is the click's step.
+    void heldArrowRepeatsWhileTheMouseIsOverIt() {
+        FormFixture f(1, 17);  // cells go up to 8 + 17 * 4, far beyond the steps here
+        auto* spin = qobject_cast<CUpDown*>(f.view.Control(GetComponentCtrlId(2, 3) + 1));
+        QVERIFY(spin != nullptr);
+        QLineEdit* cell = f.Cell(2, 3);
+        const QPoint up = ArrowPoint(spin, Qt::UpArrow);
+        QTest::mousePress(spin, Qt::LeftButton, Qt::NoModifier, up);
+        QVERIFY(spin->IsDown());
+        QCOMPARE(cell->text(), QStringLiteral("0"));  // a press alone does not step
+        QTRY_VERIFY_WITH_TIMEOUT(cell->text().toInt() >= 3, 5000);
+        QMouseEvent away(QEvent::MouseMove, QPointF(-5, -5), spin->mapToGlobal(QPointF(-5, -5)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(spin, &away);
+        const QString stopped = cell->text();
+        QTest::qWait(3 * CUpDown::kRepeatIntervalMs);
+        QCOMPARE(cell->text(), stopped);
+        QTest::mouseRelease(spin, Qt::LeftButton, Qt::NoModifier, QPoint(-5, -5));
+        QVERIFY(!spin->IsDown());
+        QCOMPARE(cell->text(), stopped);
+        QTest::mouseClick(spin, Qt::LeftButton, Qt::NoModifier, ArrowPoint(spin, Qt::DownArrow));
+        QCOMPARE(cell->text().toInt(), stopped.toInt() - 1);
+        QCOMPARE(f.boxes.Count(), std::size_t{0});
     }
 
     // The wheel changes the class only once the list has the focus.

@@ -13,6 +13,7 @@
 #include <set>
 
 #include "shell/AboutBox.h"
+#include "shell/AppIcon.h"
 #include "shell/HelpContexts.h"
 #include "shell/HelpWindow.h"
 
@@ -53,6 +54,25 @@ class AboutAndHelpTest : public QObject {
         // The help window registers the compiled-in pages.
         CHelpWindow window;
         Q_UNUSED(window);
+    }
+
+    // The icon offers its seven sizes, draws what is asked for at exactly that size, the same
+    // picture as the About box's, and a greyed form for the disabled mode.
+    void applicationIconDrawsTheSizeAskedFor() {
+        const QIcon icon = ApplicationIcon();
+        QList<QSize> sizes;
+        for (int side : {16, 24, 32, 48, 64, 128, 256}) sizes << QSize(side, side);
+        QCOMPARE(icon.availableSizes(), sizes);
+        for (int side : {16, 20, 32, 256}) {
+            const QImage image = icon.pixmap(QSize(side, side)).toImage();
+            QCOMPARE(image.size(), QSize(side, side));
+            QCOMPARE(qAlpha(image.pixel(0, 0)), 0);                // outside the rounded tile
+            QVERIFY(qAlpha(image.pixel(side / 2, side / 2)) > 0);  // inside it
+        }
+        QCOMPARE(icon.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32),
+                 DrawApplicationIcon(32).toImage().convertToFormat(QImage::Format_ARGB32));
+        QVERIFY(icon.pixmap(QSize(32, 32), QIcon::Disabled).toImage() !=
+                icon.pixmap(QSize(32, 32)).toImage());
     }
 
     void aboutBoxShowsVersionAndDetails() {
