@@ -16,13 +16,20 @@ QString Absolute(const QString& path) {
 }  // namespace
 
 CRecentFiles::CRecentFiles()
-    : m_pSettings(std::make_unique<QSettings>(kSettingsOrganisation, kSettingsApplication)) {
+    : CRecentFiles(std::make_unique<QSettings>(kSettingsOrganisation, kSettingsApplication)) {}
+
+CRecentFiles::CRecentFiles(const QString& iniPath)
+    : CRecentFiles(std::make_unique<QSettings>(iniPath, QSettings::IniFormat)) {}
+
+CRecentFiles::CRecentFiles(std::unique_ptr<QSettings> settings) : m_pSettings(std::move(settings)) {
+    m_writeTimer.setSingleShot(true);
+    m_writeTimer.setInterval(kWriteDelayMs);
+    QObject::connect(&m_writeTimer, &QTimer::timeout, [this] { Write(); });
     Load();
 }
 
-CRecentFiles::CRecentFiles(const QString& iniPath)
-    : m_pSettings(std::make_unique<QSettings>(iniPath, QSettings::IniFormat)) {
-    Load();
+CRecentFiles::~CRecentFiles() {
+    if (m_writeTimer.isActive()) Write();
 }
 
 void CRecentFiles::Add(const QString& path) {
@@ -30,11 +37,11 @@ void CRecentFiles::Add(const QString& path) {
     m_files.removeAll(entry);
     m_files.prepend(entry);
     while (m_files.size() > kMaxEntries) m_files.removeLast();
-    Save();
+    m_writeTimer.start();
 }
 
 void CRecentFiles::Remove(const QString& path) {
-    if (m_files.removeAll(Absolute(path)) > 0) Save();
+    if (m_files.removeAll(Absolute(path)) > 0) m_writeTimer.start();
 }
 
 void CRecentFiles::Load() {
@@ -46,8 +53,10 @@ void CRecentFiles::Load() {
     m_pSettings->endGroup();
 }
 
-void CRecentFiles::Save() {
-    // Written at once, so a crash later in the session keeps the list.
+void CRecentFiles::Write() {
+    // Half a second after the change and at the end at the latest, so a crash later in the
+    // session keeps the list.
+    m_writeTimer.stop();
     m_pSettings->beginGroup(kGroup);
     for (int i = 0; i < kMaxEntries; ++i) {
         if (i < m_files.size()) {

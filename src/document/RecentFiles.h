@@ -4,6 +4,7 @@
 
 #include <QSettings>
 #include <QString>
+#include <QTimer>
 #include <QStringList>
 #include <memory>
 
@@ -20,18 +21,26 @@ class CRecentFiles {
     CRecentFiles();
     // Settings kept in an INI file of its own (tests, portable use).
     explicit CRecentFiles(const QString& iniPath);
+    ~CRecentFiles();  // writes a change that is still waiting
 
     QStringList Files() const { return m_files; }
     // Puts path first (absolute), dropping an older entry for it and the oldest beyond four.
     void Add(const QString& path);
     void Remove(const QString& path);
 
+    // How long a change waits before it is written: the write ends in two flushes to disk,
+    // which must not hold up the window that opened the file (at start-up, its first paint).
+    static constexpr int kWriteDelayMs = 500;
+    bool IsWritePending() const { return m_writeTimer.isActive(); }
+
   private:
+    explicit CRecentFiles(std::unique_ptr<QSettings> settings);
     void Load();
-    void Save();
+    void Write();
 
     std::unique_ptr<QSettings> m_pSettings;
     QStringList m_files;
+    QTimer m_writeTimer;
 };
 
 }  // namespace corvane

@@ -388,13 +388,28 @@ class DocumentLifecycleTest : public QObject {
         QVERIFY(p.lifecycle.OpenRecentFile(Path("c.cvc")));
         QCOMPARE(p.recent.Files().front(), Path("c.cvc"));
         QCOMPARE(p.recent.Files().size(), 4);
-        // Kept in the settings: a later run sees the same list.
-        CRecentFiles again(m_dir->path() + "/settings.ini");
-        QCOMPARE(again.Files(), p.recent.Files());
+        // Kept in the settings shortly after the change (not while the opening window
+        // waits for it): a later run sees the same list.
+        const QString settings = m_dir->path() + "/settings.ini";
+        QVERIFY(p.recent.IsWritePending());
+        QVERIFY(CRecentFiles(settings).Files().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!p.recent.IsWritePending(), 10 * CRecentFiles::kWriteDelayMs);
+        QCOMPARE(CRecentFiles(settings).Files(), p.recent.Files());
         // An entry whose file has gone leaves the list when chosen.
         QVERIFY(QFile::remove(Path("d.cvc")));
         QVERIFY(!p.lifecycle.OpenRecentFile(Path("d.cvc")));
         QVERIFY(!p.recent.Files().contains(Path("d.cvc")));
+    }
+
+    // A change still waiting when the list goes (the program's end) is written then.
+    void recentFilesWaitingAtTheEndAreWritten() {
+        const QString settings = m_dir->path() + "/end.ini";
+        {
+            CRecentFiles recent(settings);
+            recent.Add(Path("x.cvc"));
+            QVERIFY(recent.IsWritePending());
+        }
+        QCOMPARE(CRecentFiles(settings).Files(), QStringList{Path("x.cvc")});
     }
 
   private:
