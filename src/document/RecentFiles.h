@@ -4,8 +4,8 @@
 
 #include <QSettings>
 #include <QString>
-#include <QTimer>
 #include <QStringList>
+#include <QTimer>
 #include <memory>
 
 namespace corvane {
