@@ -80,7 +80,8 @@ namespace {
 // Lines may carry bytes straight from the controller (serial letters, diagnostic texts). One
 // output-list line is one line of standard output, so a script can trust its lines: control
 // bytes, line feeds and carriage returns included, are written as \xNN (nor can a stray ESC
-// drive the user's terminal). Bytes above 0x7F are Latin-1, as the desktop program shows them.
+// drive the user's terminal), and a backslash as \\, so a text holding "\x0a" itself is not
+// read as a line feed. Bytes above 0x7F are Latin-1, as the desktop program shows them.
 std::string PrintableLine(const std::string& line) {
     std::string out;
     out.reserve(line.size());
@@ -90,6 +91,8 @@ std::string PrintableLine(const std::string& line) {
             out += "\\x";
             out += kHex[c >> 4];
             out += kHex[c & 0x0F];
+        } else if (c == '\\') {
+            out += "\\\\";
         } else {
             AppendLatin1AsUtf8(out, c);
         }

@@ -100,7 +100,8 @@ namespace corvane::cli {
 namespace {
 
 // One output-list line is one standard-output line: nothing from the controller can start a
-// line of its own or drive the terminal, and Latin-1 letters read as the desktop shows them.
+// line of its own or drive the terminal, a backslash in a text cannot pass for an escape, and
+// Latin-1 letters read as the desktop shows them.
 TEST(StdoutOutputList, EachLineIsOneLineEscapedAndInUtf8) {
     struct Row {
         std::string line;
@@ -113,6 +114,9 @@ TEST(StdoutOutputList, EachLineIsOneLineEscapedAndInUtf8) {
         {"\nDiagnostic msg DBG_CODE_USB is On.", "\\x0aDiagnostic msg DBG_CODE_USB is On."},
         {"carriage\rreturn", "carriage\\x0dreturn"},
         {"Caf\xe9 \xff", "Caf\xc3\xa9 \xc3\xbf"},
+        // The text "\x0a" itself and a real line feed must print differently.
+        {"literal \\x0a, real \n", "literal \\\\x0a, real \\x0a"},
+        {"C:\\dir\\", "C:\\\\dir\\\\"},
     };
     for (const Row& row : rows) {
         std::ostringstream out;

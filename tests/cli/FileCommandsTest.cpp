@@ -82,13 +82,15 @@ TEST_F(FileCommandsTest, ShowNamesTracesAndOddClasses) {
     setup.settings[kSettingSplitters] = 3;
     setup.settings[kSettingTraceFlags] = 0x88;
     setup.zoneNames[2] = "Caf\xE9\n";
+    setup.zoneNames[3] = "Caf\\x0A";  // typed as it reads: not the name above
     const Bytes bytes = SerializeSetup(setup);
     WriteText(Path("odd.cvc"), std::string(bytes.begin(), bytes.end()));
     const Result result = Run({"show", Path("odd.cvc")});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_NE(result.out.find("Audio class:       4 (not a known class)\n"), std::string::npos);
     EXPECT_NE(result.out.find("Active zone count: 30\n"), std::string::npos);
-    EXPECT_NE(result.out.find("  93    Caf\xC3\xA9\\x0A"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("  93    Caf\xC3\xA9\\x0A "), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("  94    Caf\\\\x0A "), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("Background music:  none\n"), std::string::npos);
     EXPECT_NE(result.out.find("Traces on:         Audio (DBG_CODE_AUD), DTMF (DBG_CODE_DTMF)\n"),
               std::string::npos);
