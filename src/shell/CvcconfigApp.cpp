@@ -21,6 +21,7 @@
 #include "shell/DialogMenus.h"
 #include "shell/InstallerTools.h"
 #include "shell/MainFrame.h"
+#include "shell/QuitSignals.h"
 #include "shell/ShellParts.h"
 #include "sim/SimulatedD2xx.h"
 
@@ -102,6 +103,10 @@ bool CCvcconfigApp::InitInstance() {
     QApplication::setWindowIcon(ApplicationIcon());
     m_pFrame = std::make_unique<CMainFrame>();
     m_boxes.SetOwner(m_pFrame.get());
+    // Before the first box can come up (a first start's missing setup.cvc), so a quit request
+    // while it is up closes it and ends the program once started. The frame owns it.
+    m_pQuitSignals = new CQuitSignals(*m_pFrame, &m_boxes);
+    m_pQuitSignals->HoldForStartUp();
     m_splash.ShowSplash(m_pFrame.get());
     m_pView = new CCvcconfigView(m_services);
     m_pView->SetDocument(&m_doc);
@@ -155,6 +160,7 @@ bool CCvcconfigApp::InitInstance() {
     m_pShell->SetLink(m_pLink.get());
     installer->SetLink(m_pLink.get());
     m_pLink->Start(kLinkPeriodMs);
+    m_pQuitSignals->StartUpEnded();
     return true;
 }
 

@@ -26,6 +26,7 @@ class CCvcconfigView;
 class CDialogCommands;
 class CDocumentLifecycle;
 class CMainFrame;
+class CQuitSignals;
 class CRecentFiles;
 class CShellParts;
 class ID2xx;
@@ -87,7 +88,8 @@ class CCvcconfigApp {
     CInboundDispatcher m_dispatcher;
     CInboundPump m_pump{m_dispatcher};
     CSplashScreen m_splash;
-    CShellParts* m_pShell = nullptr;  // owned by the frame
+    CShellParts* m_pShell = nullptr;         // owned by the frame
+    CQuitSignals* m_pQuitSignals = nullptr;  // owned by the frame
 };
 
 }  // namespace corvane

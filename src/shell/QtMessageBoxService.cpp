@@ -19,6 +19,11 @@ struct CQtMessageBoxService::Request {
     bool abandoned = false;  // the caller gave up waiting: do not show it any more
 };
 
+struct CQtMessageBoxService::OpenBox {
+    QPointer<QMessageBox> box;
+    bool closedUnanswered = false;
+};
+
 namespace {
 
 QMessageBox::Icon IconOf(unsigned type) {
@@ -110,6 +115,17 @@ void CQtMessageBoxService::Shutdown() {
     m_answered.notify_all();
 }
 
+std::size_t CQtMessageBoxService::CloseOpenBoxes() {
+    std::size_t closed = 0;
+    for (OpenBox* open : m_openBoxes) {
+        if (open->closedUnanswered) continue;  // an earlier request's, still unwinding
+        open->closedUnanswered = true;
+        ++closed;
+        if (open->box != nullptr) open->box->done(0);  // ends its exec once control is back
+    }
+    return closed;
+}
+
 bool CQtMessageBoxService::IsShutDown() const {
     std::lock_guard guard(m_mutex);
     return m_bShutDown;
@@ -137,9 +153,13 @@ int CQtMessageBoxService::ShowBox(const std::string& text, unsigned type,
             box->setStandardButtons(QMessageBox::Ok);
             break;
     }
+    OpenBox open{box};
+    m_openBoxes.push_back(&open);
     const int chosen = box->exec();
+    std::erase(m_openBoxes, &open);
     if (box.isNull()) return FallbackAnswer(type);  // it went with its parent unanswered
     delete box.data();
+    if (open.closedUnanswered) return FallbackAnswer(type);
     switch (chosen) {
         case QMessageBox::Yes:
             return IDYES;

@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/MessageBox.h"
 
@@ -34,6 +35,10 @@ class CQtMessageBoxService : public QObject, public IMessageBoxService {
 
     // No more boxes; waiting callers return at once. Called when the application quits.
     void Shutdown();
+    // Closes the boxes up now, each answered with its FallbackAnswer, as a request to end the
+    // program does, and says how many there were; boxes shown later are asked as usual.
+    // User-interface thread only.
+    std::size_t CloseOpenBoxes();
     bool IsShutDown() const;
 
     // The answer given when a box cannot be shown.
@@ -45,12 +50,14 @@ class CQtMessageBoxService : public QObject, public IMessageBoxService {
 
   private:
     struct Request;
+    struct OpenBox;
     int AskFromOtherThread(const std::string& text, unsigned type, const std::string& title);
 
     mutable std::mutex m_mutex;  // guards m_bShutDown and every Request's state
     std::condition_variable m_answered;
     bool m_bShutDown = false;
-    QPointer<QWidget> m_pOwner;  // user-interface thread only
+    QPointer<QWidget> m_pOwner;         // user-interface thread only
+    std::vector<OpenBox*> m_openBoxes;  // the boxes up, innermost last; same thread
 };
 
 }  // namespace corvane

@@ -1,8 +1,9 @@
 #pragma once
 // SIGINT and SIGTERM (Ctrl+C, Ctrl+Break and closing the console on Windows) end the program
 // the way File > Exit does: the main window is asked to close (a modified setup is offered for
-// saving), the link is stopped and the log written. A second request ends the event loop
-// without asking again.
+// saving), the link is stopped and the log written. A message box up at the time is closed
+// first with its fallback answer, since the window's close would wait behind its event loop.
+// A second request ends the event loop without asking again.
 
 #include <QObject>
 #include <QPointer>
@@ -12,11 +13,14 @@
 
 namespace corvane {
 
+class CQtMessageBoxService;
+
 class CQuitSignals : public QObject {
     Q_OBJECT
 
   public:
-    explicit CQuitSignals(QWidget& mainWindow);
+    // pBoxes (may be null) is the service whose open boxes a request closes; it outlives this.
+    explicit CQuitSignals(QWidget& mainWindow, CQtMessageBoxService* pBoxes = nullptr);
     ~CQuitSignals() override;
 
     CQuitSignals(const CQuitSignals&) = delete;
@@ -25,11 +29,21 @@ class CQuitSignals : public QObject {
     bool IsInstalled() const;
     int SignalsSeen() const { return m_nSeen; }
 
+    // Between these, the program's start-up, a request also answers the start-up's later boxes
+    // at once (pBoxes is shut down), and the window is asked to close only once the start-up
+    // has ended: closed inside a start-up box's event loop, it would leave the main event loop
+    // nothing to end.
+    void HoldForStartUp();
+    void StartUpEnded();
+
   private:
     void OnSignal();
+    void QueueClose();
 
     QPointer<QWidget> m_pWindow;
+    CQtMessageBoxService* m_pBoxes;
     int m_nSeen = 0;
+    bool m_bStartingUp = false;
     CQuitRequests m_requests;  // last: it stops calling before the members above go
 };
 

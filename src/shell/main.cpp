@@ -9,8 +9,6 @@
 #include "platform/DesktopDisplay.h"
 #include "platform/Version.h"
 #include "shell/CvcconfigApp.h"
-#include "shell/MainFrame.h"
-#include "shell/QuitSignals.h"
 
 namespace {
 
@@ -66,6 +64,5 @@ int main(int argc, char** argv) {
     if (!Parse(&options)) return 2;
     corvane::CCvcconfigApp app(options);
     if (!app.InitInstance()) return 1;
-    corvane::CQuitSignals quitSignals(*app.MainFrame());
     return app.ExitInstance(qapp.exec());
 }

@@ -17,8 +17,8 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 "$source_dir/scripts/run" >"$work/out" 2>"$work/err" &
 pid=$!
-# The program takes SIGTERM once its window and link are up; before that the signal would kill
-# it outright. Under a loaded machine (or a sanitizer build) that can take many seconds.
+# The program takes SIGTERM once its main window is made; before that the signal would kill it
+# outright. Under a loaded machine (or a sanitizer build) that can take many seconds.
 catches_term() { # bit 15 (SIGTERM) of the caught-signals mask
     local mask
     mask=$(sed -n 's/^SigCgt:[[:space:]]*//p' "/proc/$pid/status" 2>/dev/null) || return 1

@@ -1,5 +1,6 @@
 // Start-up of the application object: the command line, the splash, the default setup file
-// reported when missing while the program goes on untitled, the link started.
+// reported when missing while the program goes on untitled, the link started, a quit request
+// during the start-up's box.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -7,14 +8,17 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <csignal>
 
 #include "document/DocumentLifecycle.h"
 #include "form/ControlIds.h"
 #include "form/CvcconfigView.h"
 #include "link/ControllerLink.h"
+#include "log/LogFile.h"
 #include "shell/CvcconfigApp.h"
 #include "shell/MainFrame.h"
 #include "shell/SplashScreen.h"
@@ -27,6 +31,29 @@ namespace {
 
 using test::BoxAnswerer;
 using test::UseHomeFolders;
+
+// Raises SIGTERM once, when the first message box is up, and counts the boxes that come up.
+class TermOnFirstBox : public QObject {
+  public:
+    TermOnFirstBox() {
+        connect(&m_timer, &QTimer::timeout, this, [this] { Poll(); });
+        m_timer.start(5);
+    }
+    bool raised = false;
+    int boxes = 0;
+
+  private:
+    void Poll() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || box == m_last) return;
+        m_last = box;
+        ++boxes;
+        if (!raised) std::raise(SIGTERM);
+        raised = true;
+    }
+    QTimer m_timer;
+    QPointer<QMessageBox> m_last;
+};
 
 }  // namespace
 
@@ -148,7 +175,40 @@ class CvcconfigAppTest : public QObject {
         app.ExitInstance(0);
     }
 
-    // Run last: the process-wide log keeps the refused folder from here on.
+    // SIGTERM while a first start's missing-file box is up: the box goes with its fallback
+    // answer, the start-up runs to its end, and then the window closes as File > Exit closes
+    // it, with the request in the log that the exit writes.
+    void quitRequestWhileTheFirstStartBoxIsUpEndsTheProgramCleanly() {
+        QTemporaryDir cwd;
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(cwd.path());
+        CCvcconfigApp::Options options;
+        options.simulator = true;
+        options.noSplash = true;
+        CCvcconfigApp app(options);
+        TermOnFirstBox request;
+        // Only a box the request left up is answered, ten seconds on.
+        QElapsedTimer since;
+        since.start();
+        BoxAnswerer late;
+        late.HoldUntil([&] { return since.elapsed() > 10000; });
+        QVERIFY(app.InitInstance());
+        QDir::setCurrent(before);
+        QVERIFY(request.raised);
+        QCOMPARE(late.Texts().size(), 0);
+        QVERIFY(app.GetLink() != nullptr && app.GetLink()->IsRunning());
+        // The close waits for the event loop after the start-up (the program's main loop):
+        // run inside the box's own loop, it would leave that main loop nothing to end.
+        QVERIFY(app.MainFrame()->isVisible());
+        QTRY_VERIFY(!app.MainFrame()->isVisible());
+        app.ExitInstance(0);
+        QFile log(QString::fromStdString(g_LogFile.LogPath()));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().contains(
+            "Quit requested from outside the program (message boxes closed unanswered: 1)"));
+    }
+
+    // Run at the end: the process-wide log keeps the refused folder from here on.
     void aStateFolderOthersMayWriteInIsRefusedAtStart() {
         const QString state = m_home.path() + "/shared";
         const QString folder = state + "/RK7 Corvane Programmer";
@@ -185,6 +245,40 @@ class CvcconfigAppTest : public QObject {
         QCOMPARE(file.readAll(), QByteArray("mine\n"));
         QVERIFY(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries) ==
                 QStringList{"logstartup.txt"});
+    }
+
+    // Two boxes in the start-up, the refused state folder's and then the missing setup.cvc's:
+    // a request while the first is up answers the second at once too, as nobody is there to
+    // answer it, and the window still closes once the start-up is over.
+    void quitRequestDuringTheStartUpAnswersItsLaterBoxesToo() {
+        const QString state = m_home.path() + "/shared-again";
+        const QString folder = state + "/RK7 Corvane Programmer";
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::Permissions(0x7777)));  // 0777
+        qputenv("XDG_STATE_HOME", state.toLocal8Bit());
+        QTemporaryDir cwd;
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(cwd.path());
+        {
+            CCvcconfigApp::Options options;
+            options.simulator = true;
+            options.noSplash = true;
+            CCvcconfigApp app(options);
+            TermOnFirstBox request;
+            QElapsedTimer since;
+            since.start();
+            BoxAnswerer late;
+            late.HoldUntil([&] { return since.elapsed() > 10000; });
+            QVERIFY(app.InitInstance());
+            QDir::setCurrent(before);
+            QVERIFY(request.raised);
+            QCOMPARE(request.boxes, 1);  // the second was never shown
+            QCOMPARE(late.Texts().size(), 0);
+            QVERIFY(app.MainFrame()->isVisible());
+            QTRY_VERIFY(!app.MainFrame()->isVisible());
+            app.ExitInstance(0);
+        }
+        qputenv("XDG_STATE_HOME", (m_home.path() + "/state").toLocal8Bit());
     }
 
   private:

@@ -139,6 +139,50 @@ class QtMessageBoxServiceTest : public QObject {
         QVERIFY(service.shownOn == std::this_thread::get_id());
     }
 
+    // A request to end the program closes every box up, a box from the link over one of the
+    // user's included, each with the answer nobody-to-ask gives; a box after that is asked.
+    void closingTheOpenBoxesAnswersEachWithItsFallback() {
+        CQtMessageBoxService service;
+        std::atomic<int> fromLink{0};
+        std::thread link;
+        struct Joiner {  // also when a check fails: the link's box is let go and it ends
+            CQtMessageBoxService& service;
+            std::thread& thread;
+            ~Joiner() {
+                service.Shutdown();
+                if (thread.joinable()) thread.join();
+            }
+        } joiner{service, link};
+        std::size_t closed = 0;
+        bool rescued = false;
+        QElapsedTimer up;
+        up.start();
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) return;
+            if (box->text() == "Later?") {
+                box->button(QMessageBox::Yes)->click();
+            } else if (!link.joinable()) {
+                link = std::thread(
+                    [&] { fromLink = service.MessageBox("Write failed", MB_YESNOCANCEL); });
+            } else if (box->text() == "Write failed" && closed == 0) {
+                closed = service.CloseOpenBoxes();
+            } else if (up.elapsed() > 10000) {
+                rescued = true;  // not closed by the call: answered as a user would
+                box->button(QMessageBox::Yes)->click();
+            }
+        });
+        poll.start(10);
+        QCOMPARE(service.MessageBox("Save the changes?", MB_YESNO), IDNO);
+        QVERIFY(!rescued);
+        QCOMPARE(closed, std::size_t{2});
+        link.join();
+        QCOMPARE(fromLink.load(), IDNO);
+        QCOMPARE(service.CloseOpenBoxes(), std::size_t{0});  // none up: nothing to close
+        QCOMPARE(service.MessageBox("Later?", MB_YESNO), IDYES);
+    }
+
     void shutdownReleasesAWaitingCaller() {
         AnsweringService service;
         std::atomic<int> result{0};

@@ -1,32 +1,76 @@
 // SIGTERM and SIGINT close the main window the way File > Exit does, so its close handling
-// (the save question, the orderly exit) runs instead of the process being killed.
+// (the save question, the orderly exit) runs instead of the process being killed, also while a
+// message box is up.
 
+#include <QAbstractButton>
 #include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 #include <QtTest>
 #include <csignal>
+#include <functional>
 
+#include "shell/QtMessageBoxService.h"
 #include "shell/QuitSignals.h"
 
-using corvane::CQuitSignals;
+using namespace corvane;
 
 namespace {
 
 // A window that may refuse to close, as the main frame does when the user cancels the save
-// question.
+// question, or ask that question first.
 class Window : public QWidget {
   public:
     bool refuse = false;
     int closeRequests = 0;
+    bool boxUpAtClose = false;
+    std::function<void()> onClose;
 
   protected:
     void closeEvent(QCloseEvent* event) override {
         ++closeRequests;
+        boxUpAtClose = QApplication::activeModalWidget() != nullptr;
+        if (onClose) onClose();
         if (refuse) {
             event->ignore();
         } else {
             event->accept();
         }
     }
+};
+
+// Raises a signal once a message box is up; answers it (Yes where there is one) only if it is
+// still up ten seconds later, so a box the signal does not close fails the test, not hangs it.
+class SignalWhileBoxUp : public QObject {
+  public:
+    explicit SignalWhileBoxUp(int signal) : m_signal(signal) {
+        connect(&m_timer, &QTimer::timeout, this, [this] { Poll(); });
+        m_timer.start(10);
+    }
+    int raised = 0;
+    bool rescued = false;
+
+  private:
+    void Poll() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) return;
+        if (raised == 0 || box != m_raisedOver) {
+            m_raisedOver = box;
+            m_since.start();
+            ++raised;
+            std::raise(m_signal);
+        } else if (m_since.elapsed() > 10000) {
+            rescued = true;
+            QAbstractButton* button = box->button(QMessageBox::Yes);
+            (button != nullptr ? button : box->buttons().value(0))->click();
+        }
+    }
+    int m_signal;
+    QTimer m_timer;
+    QElapsedTimer m_since;
+    QPointer<QMessageBox> m_raisedOver;
 };
 
 }  // namespace
@@ -56,6 +100,81 @@ class QuitSignalsTest : public QObject {
         std::raise(SIGTERM);
         QTRY_COMPARE(window.closeRequests, 1);
         QVERIFY(window.isVisible());  // the user said Cancel; the program goes on
+    }
+
+    // A first start's missing-file box, or any box, is up: the request closes it with the
+    // answer given when nobody can be asked, and only then the window is asked to close.
+    void aBoxUpIsClosedWithItsFallbackBeforeTheWindowIs() {
+        struct Row {
+            unsigned type;
+            int fallback;
+        };
+        const Row rows[] = {
+            {MB_OK | MB_ICONEXCLAMATION, IDOK},
+            {MB_YESNO | MB_ICONQUESTION, IDNO},
+            {MB_YESNOCANCEL | MB_ICONEXCLAMATION, IDNO},
+        };
+        for (const Row& row : rows) {
+            Window window;
+            window.show();
+            CQtMessageBoxService boxes;
+            boxes.SetOwner(&window);
+            CQuitSignals quit(window, &boxes);
+            SignalWhileBoxUp signal(SIGTERM);
+            QCOMPARE(boxes.MessageBox("Cannot open the file \"setup.cvc\".", row.type),
+                     row.fallback);
+            QCOMPARE(signal.raised, 1);
+            QVERIFY(!signal.rescued);
+            QTRY_COMPARE(window.closeRequests, 1);
+            QVERIFY(!window.boxUpAtClose);
+            QVERIFY(!window.isVisible());
+            QCOMPARE(quit.SignalsSeen(), 1);
+        }
+    }
+
+    // During the start-up a request closes the box up and answers the later ones at once; the
+    // window is asked to close only when the start-up has ended, in the loop that comes next.
+    void aRequestDuringTheStartUpWaitsForItsEnd() {
+        Window window;
+        window.show();
+        CQtMessageBoxService boxes;
+        boxes.SetOwner(&window);
+        CQuitSignals quit(window, &boxes);
+        quit.HoldForStartUp();
+        SignalWhileBoxUp signal(SIGTERM);
+        QCOMPARE(boxes.MessageBox("the state folder is refused", MB_OK | MB_ICONHAND), IDOK);
+        QCOMPARE(boxes.MessageBox("Cannot open the file \"setup.cvc\".", MB_YESNO), IDNO);
+        QCOMPARE(signal.raised, 1);  // the second box was never shown
+        QVERIFY(!signal.rescued);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(window.closeRequests, 0);
+        quit.StartUpEnded();
+        QTRY_COMPARE(window.closeRequests, 1);
+        QVERIFY(!window.isVisible());
+    }
+
+    // The first request's close asks the save question; a second one while it is up answers
+    // it No, as nobody is there to ask, and the window closes without asking again. Last with
+    // an event loop: the second request's exit, outside the main loop, ends every loop after.
+    void aSecondRequestAnswersTheSaveQuestionItRaised() {
+        Window window;
+        window.show();
+        CQtMessageBoxService boxes;
+        boxes.SetOwner(&window);
+        CQuitSignals quit(window, &boxes);
+        int saveAnswer = 0;
+        window.onClose = [&] {
+            saveAnswer = boxes.MessageBox("Save changes to lobby.cvc?", MB_YESNOCANCEL);
+        };
+        SignalWhileBoxUp second(SIGINT);
+        std::raise(SIGTERM);
+        QTRY_COMPARE(window.closeRequests, 1);
+        QCOMPARE(saveAnswer, IDNO);
+        QCOMPARE(second.raised, 1);
+        QVERIFY(!second.rescued);
+        QVERIFY(!window.isVisible());
+        QCOMPARE(quit.SignalsSeen(), 2);
     }
 
     void defaultHandlingComesBackWhenGone() {
