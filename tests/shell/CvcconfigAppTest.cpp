@@ -278,7 +278,7 @@ class CvcconfigAppTest : public QObject {
             QTRY_VERIFY(!app.MainFrame()->isVisible());
             app.ExitInstance(0);
         }
-        qputenv("XDG_STATE_HOME", (m_home.path() + "/state").toLocal8Bit());
+        QVERIFY(UseHomeFolders(m_home));  // the test's own state folder again
     }
 
   private:
