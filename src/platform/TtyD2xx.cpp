@@ -70,109 +70,29 @@ CTtyD2xx::CTtyD2xx(std::string path, Discovery discover)
     : m_strPath(std::move(path)),
       m_discover(discover            ? std::move(discover)
                  : m_strPath.empty() ? WatchedFtdiDiscovery()
-                                     : Discovery{}) {}
-
-CTtyD2xx::~CTtyD2xx() {
-    std::map<std::uintptr_t, std::shared_ptr<Port>> ports;
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        ports.swap(m_ports);
-    }
-    for (auto& [id, port] : ports) {
-        std::lock_guard<std::mutex> portGuard(port->lock);
-        CloseTty(port->fd);
-        port->fd = -1;
-    }
-}
-
-FT_STATUS CTtyD2xx::WithPort(FT_HANDLE handle, const std::function<FT_STATUS(int fd)>& op) const {
-    std::shared_ptr<Port> port;
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        auto found = m_ports.find(reinterpret_cast<std::uintptr_t>(handle));
-        if (found == m_ports.end()) return FT_INVALID_HANDLE;
-        port = found->second;
-    }
-    std::lock_guard<std::mutex> portGuard(port->lock);
-    if (port->fd < 0) return FT_INVALID_HANDLE;  // closed while we looked it up
-    return op(port->fd);
-}
-
-FT_STATUS CTtyD2xx::FindPath(int deviceNumber, std::string* path, std::string* problem) const {
-    if (deviceNumber < 0) {
-        *problem = NoPortProblem();
-        return FT_DEVICE_NOT_FOUND;
-    }
-    if (!m_strPath.empty()) {
-        if (deviceNumber != 0) {
-            *problem = NoPortProblem();
-            return FT_DEVICE_NOT_FOUND;
-        }
-        *path = m_strPath;
-        return FT_OK;
-    }
-    const std::vector<SerialPortInfo> ports =
-        m_discover ? m_discover() : std::vector<SerialPortInfo>{};
-    if (static_cast<std::size_t>(deviceNumber) >= ports.size()) {
-        *problem = NoPortProblem();
-        return FT_DEVICE_NOT_FOUND;
-    }
-    *path = ports[static_cast<std::size_t>(deviceNumber)].devnode;
-    return FT_OK;
-}
-
-void CTtyD2xx::SetOpenProblem(std::string problem) {
-    std::lock_guard<std::mutex> guard(m_lock);
-    m_strOpenProblem = std::move(problem);
-}
+                                     : Discovery{}),
+      m_ports([](int& fd) { CloseTty(fd); }) {}
 
 std::string CTtyD2xx::OpenProblem() const {
-    std::lock_guard<std::mutex> guard(m_lock);
-    return m_strOpenProblem;
+    return m_ports.OpenProblem();
 }
 
 FT_STATUS CTtyD2xx::FT_Open(int deviceNumber, FT_HANDLE* handle) {
-    if (handle == nullptr) return FT_INVALID_PARAMETER;
-    std::string path, problem;
-    if (const FT_STATUS status = FindPath(deviceNumber, &path, &problem); status != FT_OK) {
-        SetOpenProblem(std::move(problem));
-        return status;
-    }
-    TtyOpenResult opened = OpenTty(path);
-    if (opened.status != FT_OK) {
-        SetOpenProblem(std::move(opened.problem));
-        return opened.status;
-    }
-    auto port = std::make_shared<Port>();
-    port->fd = opened.fd;
-    std::lock_guard<std::mutex> guard(m_lock);
-    const std::uintptr_t id = m_nNextId++;
-    m_ports.emplace(id, std::move(port));
-    m_strOpenProblem.clear();
-    *handle = reinterpret_cast<FT_HANDLE>(id);
-    return FT_OK;
+    return m_ports.Open(deviceNumber, m_strPath, m_discover, handle, [](const std::string& path) {
+        TtyOpenResult opened = OpenTty(path);
+        return PortOpening<int>{opened.status, opened.fd, std::move(opened.problem)};
+    });
 }
 
 FT_STATUS CTtyD2xx::FT_Close(FT_HANDLE handle) {
-    std::shared_ptr<Port> port;
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        auto found = m_ports.find(reinterpret_cast<std::uintptr_t>(handle));
-        if (found == m_ports.end()) return FT_INVALID_HANDLE;
-        port = std::move(found->second);
-        m_ports.erase(found);
-    }
     // Waits for a read or write in progress on another thread, then no one can start one.
-    std::lock_guard<std::mutex> portGuard(port->lock);
-    CloseTty(port->fd);
-    port->fd = -1;
-    return FT_OK;
+    return m_ports.Close(handle);
 }
 
 FT_STATUS CTtyD2xx::FT_Read(FT_HANDLE handle, void* buffer, std::uint32_t count,
                             std::uint32_t* bytesRead) {
     if (buffer == nullptr && count > 0) return FT_INVALID_PARAMETER;
-    return WithPort(handle, [&](int fd) {
+    return m_ports.With(handle, [&](int fd) {
         auto* bytes = static_cast<unsigned char*>(buffer);
         std::uint32_t got = 0;
         FT_STATUS status = FT_OK;
@@ -199,7 +119,7 @@ FT_STATUS CTtyD2xx::FT_Read(FT_HANDLE handle, void* buffer, std::uint32_t count,
 FT_STATUS CTtyD2xx::FT_Write(FT_HANDLE handle, const void* buffer, std::uint32_t count,
                              std::uint32_t* bytesWritten) {
     if (buffer == nullptr && count > 0) return FT_INVALID_PARAMETER;
-    return WithPort(handle, [&](int fd) {
+    return m_ports.With(handle, [&](int fd) {
         using Clock = std::chrono::steady_clock;
         const auto deadline = Clock::now() + std::chrono::milliseconds(kWriteTimeoutMs);
         const auto* bytes = static_cast<const unsigned char*>(buffer);
@@ -231,7 +151,7 @@ FT_STATUS CTtyD2xx::FT_Write(FT_HANDLE handle, const void* buffer, std::uint32_t
 
 FT_STATUS CTtyD2xx::FT_GetStatus(FT_HANDLE handle, std::uint32_t* rxBytes, std::uint32_t* txBytes,
                                  std::uint32_t* eventStatus) {
-    return WithPort(handle, [&](int fd) {
+    return m_ports.With(handle, [&](int fd) {
         // An unplugged bridge (or a pseudo-terminal whose other end closed) is hung up.
         if (HungUp(fd)) return FT_IO_ERROR;
         int waiting = 0;
@@ -246,7 +166,7 @@ FT_STATUS CTtyD2xx::FT_GetStatus(FT_HANDLE handle, std::uint32_t* rxBytes, std::
 }
 
 FT_STATUS CTtyD2xx::FT_SetBaudRate(FT_HANDLE handle, std::uint32_t baudRate) {
-    return WithPort(handle, [&](int fd) {
+    return m_ports.With(handle, [&](int fd) {
         for (const BaudEntry& entry : kBaudRates) {
             if (entry.rate != baudRate) continue;
             return ModifyTermios(fd, [&](termios& tio) {
@@ -261,7 +181,7 @@ FT_STATUS CTtyD2xx::FT_SetBaudRate(FT_HANDLE handle, std::uint32_t baudRate) {
 
 FT_STATUS CTtyD2xx::FT_SetDataCharacteristics(FT_HANDLE handle, std::uint8_t wordLength,
                                               std::uint8_t stopBits, std::uint8_t parity) {
-    return WithPort(handle, [&](int fd) {
+    return m_ports.With(handle, [&](int fd) {
         return ModifyTermios(fd, [&](termios& tio) {
             if (wordLength != FT_BITS_8 && wordLength != kBits7) return FT_INVALID_PARAMETER;
             if (stopBits != FT_STOP_BITS_1 && stopBits != kStopBits2) return FT_INVALID_PARAMETER;
@@ -280,7 +200,7 @@ FT_STATUS CTtyD2xx::FT_SetDataCharacteristics(FT_HANDLE handle, std::uint8_t wor
 
 FT_STATUS CTtyD2xx::FT_SetFlowControl(FT_HANDLE handle, std::uint16_t flowControl, std::uint8_t xon,
                                       std::uint8_t xoff) {
-    return WithPort(handle, [&](int fd) {
+    return m_ports.With(handle, [&](int fd) {
         return ModifyTermios(fd, [&](termios& tio) {
             tio.c_cflag &= ~CRTSCTS;
             tio.c_iflag &= ~(IXON | IXOFF | IXANY);
@@ -305,16 +225,16 @@ FT_STATUS CTtyD2xx::FT_SetFlowControl(FT_HANDLE handle, std::uint16_t flowContro
 }
 
 FT_STATUS CTtyD2xx::FT_SetDtr(FT_HANDLE handle) {
-    return WithPort(handle, [](int fd) { return ModemBits(fd, TIOCMBIS, TIOCM_DTR); });
+    return m_ports.With(handle, [](int fd) { return ModemBits(fd, TIOCMBIS, TIOCM_DTR); });
 }
 
 FT_STATUS CTtyD2xx::FT_ClrDtr(FT_HANDLE handle) {
-    return WithPort(handle, [](int fd) { return ModemBits(fd, TIOCMBIC, TIOCM_DTR); });
+    return m_ports.With(handle, [](int fd) { return ModemBits(fd, TIOCMBIC, TIOCM_DTR); });
 }
 
 FT_STATUS CTtyD2xx::FT_EE_UASize(FT_HANDLE handle, std::uint32_t* /*size*/) {
     // A tty has no user area to size; the size is left as the caller preset it.
-    return WithPort(handle, [](int) { return FT_NOT_SUPPORTED; });
+    return m_ports.With(handle, [](int) { return FT_NOT_SUPPORTED; });
 }
 
 }  // namespace corvane

@@ -3,20 +3,17 @@
 // or any tty given by path (a pseudo-terminal works, which is how the tests and the simulator
 // talk to the link).
 //
-// Handles are numbers, never reused, standing for a small object that owns the descriptor.
-// Every call looks its handle up and works on the descriptor under that object's lock, so a
+// Handles are numbers, never reused, each owning one descriptor (platform/PortTable.h): a
 // write racing a close either finishes before the close or fails with FT_INVALID_HANDLE; it
 // never touches a closed descriptor or one the system has since given to someone else.
 
 #include <cstdint>
 #include <functional>
-#include <map>
-#include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/D2xx.h"
+#include "platform/PortTable.h"
 #include "platform/SerialPortDiscovery.h"
 #include "platform/WatchedDiscovery.h"
 
@@ -32,7 +29,7 @@ class CTtyD2xx : public ID2xx {
     // device came or went (WatchedFtdiDiscovery), so a bridge plugged in later is found at
     // the next open and waiting for one costs nothing.
     explicit CTtyD2xx(std::string path = {}, Discovery discover = {});
-    ~CTtyD2xx() override;
+    ~CTtyD2xx() override = default;
 
     CTtyD2xx(const CTtyD2xx&) = delete;
     CTtyD2xx& operator=(const CTtyD2xx&) = delete;
@@ -60,26 +57,13 @@ class CTtyD2xx : public ID2xx {
     static constexpr int kWriteTimeoutMs = 500;
 
   private:
-    struct Port {
-        // Guards fd; held for each operation on it. Only a write waits under it, for room in
-        // the output queue and at most kWriteTimeoutMs; reads and status calls never wait.
-        std::mutex lock;
-        int fd = -1;  // -1 once closed
-    };
-
-    // Looks the handle up and runs op(fd) under the port's lock; FT_INVALID_HANDLE for an
-    // unknown or closed handle.
-    FT_STATUS WithPort(FT_HANDLE handle, const std::function<FT_STATUS(int fd)>& op) const;
-    FT_STATUS FindPath(int deviceNumber, std::string* path, std::string* problem) const;
-    void SetOpenProblem(std::string problem);
-
     const std::string m_strPath;
     const Discovery m_discover;
 
-    mutable std::mutex m_lock;  // guards m_ports, m_nNextId and m_strOpenProblem
-    std::map<std::uintptr_t, std::shared_ptr<Port>> m_ports;
-    std::uintptr_t m_nNextId = 1;
-    std::string m_strOpenProblem;
+    // The open descriptors. A call holds one's lock for each operation on it; only a write
+    // waits under it, for room in the output queue and at most kWriteTimeoutMs; reads and
+    // status calls never wait.
+    CPortTable<int> m_ports;
 };
 
 }  // namespace corvane

@@ -49,103 +49,29 @@ bool ReadWaiting(HANDLE handle, unsigned char* buffer, DWORD count, DWORD* got) 
 }  // namespace
 
 CComD2xx::CComD2xx(std::string name, Discovery discover)
-    : m_strName(std::move(name)), m_discover(std::move(discover)) {}
-
-CComD2xx::~CComD2xx() {
-    std::map<std::uintptr_t, std::shared_ptr<Port>> ports;
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        ports.swap(m_ports);
-    }
-    for (auto& [id, port] : ports) {
-        std::lock_guard<std::mutex> portGuard(port->lock);
-        CloseCom(port->port);
-    }
-}
-
-FT_STATUS CComD2xx::WithPort(FT_HANDLE handle,
-                             const std::function<FT_STATUS(Port& port)>& op) const {
-    std::shared_ptr<Port> port;
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        auto found = m_ports.find(reinterpret_cast<std::uintptr_t>(handle));
-        if (found == m_ports.end()) return FT_INVALID_HANDLE;
-        port = found->second;
-    }
-    std::lock_guard<std::mutex> portGuard(port->lock);
-    if (port->port.handle == INVALID_HANDLE_VALUE) return FT_INVALID_HANDLE;
-    return op(*port);
-}
-
-FT_STATUS CComD2xx::FindName(int deviceNumber, std::string* name, std::string* problem) const {
-    if (deviceNumber < 0 || (!m_strName.empty() && deviceNumber != 0)) {
-        *problem = NoPortProblem();
-        return FT_DEVICE_NOT_FOUND;
-    }
-    if (!m_strName.empty()) {
-        *name = m_strName;
-        return FT_OK;
-    }
-    const std::vector<SerialPortInfo> ports =
-        m_discover ? m_discover() : std::vector<SerialPortInfo>{};
-    if (static_cast<std::size_t>(deviceNumber) >= ports.size()) {
-        *problem = NoPortProblem();
-        return FT_DEVICE_NOT_FOUND;
-    }
-    *name = ports[static_cast<std::size_t>(deviceNumber)].devnode;
-    return FT_OK;
-}
-
-void CComD2xx::SetOpenProblem(std::string problem) {
-    std::lock_guard<std::mutex> guard(m_lock);
-    m_strOpenProblem = std::move(problem);
-}
+    : m_strName(std::move(name)),
+      m_discover(std::move(discover)),
+      m_ports([](Port& port) { CloseCom(port.port); }) {}
 
 std::string CComD2xx::OpenProblem() const {
-    std::lock_guard<std::mutex> guard(m_lock);
-    return m_strOpenProblem;
+    return m_ports.OpenProblem();
 }
 
 FT_STATUS CComD2xx::FT_Open(int deviceNumber, FT_HANDLE* handle) {
-    if (handle == nullptr) return FT_INVALID_PARAMETER;
-    std::string name, problem;
-    if (const FT_STATUS status = FindName(deviceNumber, &name, &problem); status != FT_OK) {
-        SetOpenProblem(std::move(problem));
-        return status;
-    }
-    ComOpenResult opened = OpenCom(name);
-    if (opened.status != FT_OK) {
-        SetOpenProblem(std::move(opened.problem));
-        return opened.status;
-    }
-    auto port = std::make_shared<Port>();
-    port->port = opened.port;
-    std::lock_guard<std::mutex> guard(m_lock);
-    const std::uintptr_t id = m_nNextId++;
-    m_ports.emplace(id, std::move(port));
-    m_strOpenProblem.clear();
-    *handle = reinterpret_cast<FT_HANDLE>(id);
-    return FT_OK;
+    return m_ports.Open(deviceNumber, m_strName, m_discover, handle, [](const std::string& name) {
+        ComOpenResult opened = OpenCom(name);
+        return PortOpening<Port>{opened.status, Port{opened.port, {}}, std::move(opened.problem)};
+    });
 }
 
 FT_STATUS CComD2xx::FT_Close(FT_HANDLE handle) {
-    std::shared_ptr<Port> port;
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        auto found = m_ports.find(reinterpret_cast<std::uintptr_t>(handle));
-        if (found == m_ports.end()) return FT_INVALID_HANDLE;
-        port = std::move(found->second);
-        m_ports.erase(found);
-    }
-    std::lock_guard<std::mutex> portGuard(port->lock);
-    CloseCom(port->port);
-    return FT_OK;
+    return m_ports.Close(handle);
 }
 
 FT_STATUS CComD2xx::FT_Read(FT_HANDLE handle, void* buffer, std::uint32_t count,
                             std::uint32_t* bytesRead) {
     if (buffer == nullptr && count > 0) return FT_INVALID_PARAMETER;
-    return WithPort(handle, [&](Port& port) {
+    return m_ports.With(handle, [&](Port& port) {
         auto* bytes = static_cast<unsigned char*>(buffer);
         const std::uint32_t early =
             std::min<std::uint32_t>(count, static_cast<std::uint32_t>(port.peeked.size()));
@@ -161,7 +87,7 @@ FT_STATUS CComD2xx::FT_Read(FT_HANDLE handle, void* buffer, std::uint32_t count,
 FT_STATUS CComD2xx::FT_Write(FT_HANDLE handle, const void* buffer, std::uint32_t count,
                              std::uint32_t* bytesWritten) {
     if (buffer == nullptr && count > 0) return FT_INVALID_PARAMETER;
-    return WithPort(handle, [&](Port& port) {
+    return m_ports.With(handle, [&](Port& port) {
         // The write time-out set at open bounds this call; what did not go within it is a
         // failure, as when the tty backend's output queue stays full.
         DWORD sent = 0;
@@ -174,7 +100,7 @@ FT_STATUS CComD2xx::FT_Write(FT_HANDLE handle, const void* buffer, std::uint32_t
 
 FT_STATUS CComD2xx::FT_GetStatus(FT_HANDLE handle, std::uint32_t* rxBytes, std::uint32_t* txBytes,
                                  std::uint32_t* eventStatus) {
-    return WithPort(handle, [&](Port& port) {
+    return m_ports.With(handle, [&](Port& port) {
         COMSTAT stat{};
         if (!WaitingCount(port.port.handle, &stat)) return FT_IO_ERROR;  // removed
         if (stat.cbInQue == 0 && port.peeked.empty()) {
@@ -194,7 +120,7 @@ FT_STATUS CComD2xx::FT_GetStatus(FT_HANDLE handle, std::uint32_t* rxBytes, std::
 
 FT_STATUS CComD2xx::FT_SetBaudRate(FT_HANDLE handle, std::uint32_t baudRate) {
     if (baudRate == 0) return FT_INVALID_BAUD_RATE;
-    return WithPort(handle, [&](Port& port) {
+    return m_ports.With(handle, [&](Port& port) {
         return ModifyState(port.port.handle, [&](DCB& dcb) {
             dcb.BaudRate = baudRate;
             return FT_OK;
@@ -207,7 +133,7 @@ FT_STATUS CComD2xx::FT_SetDataCharacteristics(FT_HANDLE handle, std::uint8_t wor
     if (wordLength != FT_BITS_8 && wordLength != kBits7) return FT_INVALID_PARAMETER;
     if (stopBits != FT_STOP_BITS_1 && stopBits != kStopBits2) return FT_INVALID_PARAMETER;
     if (parity > kParitySpace) return FT_INVALID_PARAMETER;
-    return WithPort(handle, [&](Port& port) {
+    return m_ports.With(handle, [&](Port& port) {
         return ModifyState(port.port.handle, [&](DCB& dcb) {
             dcb.ByteSize = wordLength;
             dcb.StopBits = stopBits == kStopBits2 ? TWOSTOPBITS : ONESTOPBIT;
@@ -224,7 +150,7 @@ FT_STATUS CComD2xx::FT_SetFlowControl(FT_HANDLE handle, std::uint16_t flowContro
     if (flowControl != FT_FLOW_NONE && flowControl != kFlowRtsCts && flowControl != kFlowDtrDsr &&
         flowControl != kFlowXonXoff)
         return FT_INVALID_PARAMETER;
-    return WithPort(handle, [&](Port& port) {
+    return m_ports.With(handle, [&](Port& port) {
         return ModifyState(port.port.handle, [&](DCB& dcb) {
             dcb.fOutxCtsFlow = flowControl == kFlowRtsCts;
             dcb.fRtsControl =
@@ -241,20 +167,20 @@ FT_STATUS CComD2xx::FT_SetFlowControl(FT_HANDLE handle, std::uint16_t flowContro
 }
 
 FT_STATUS CComD2xx::FT_SetDtr(FT_HANDLE handle) {
-    return WithPort(handle, [](Port& port) {
+    return m_ports.With(handle, [](Port& port) {
         return EscapeCommFunction(port.port.handle, SETDTR) ? FT_OK : FT_IO_ERROR;
     });
 }
 
 FT_STATUS CComD2xx::FT_ClrDtr(FT_HANDLE handle) {
-    return WithPort(handle, [](Port& port) {
+    return m_ports.With(handle, [](Port& port) {
         return EscapeCommFunction(port.port.handle, CLRDTR) ? FT_OK : FT_IO_ERROR;
     });
 }
 
 FT_STATUS CComD2xx::FT_EE_UASize(FT_HANDLE handle, std::uint32_t* /*size*/) {
     // A COM port has no user area to size; the size is left as the caller preset it.
-    return WithPort(handle, [](Port&) { return FT_NOT_SUPPORTED; });
+    return m_ports.With(handle, [](Port&) { return FT_NOT_SUPPORTED; });
 }
 
 }  // namespace win32

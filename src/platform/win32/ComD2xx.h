@@ -3,21 +3,18 @@
 // given by name (under Wine, a pseudo-terminal mapped as a COM port works, which is how the
 // tests talk to the simulator).
 //
-// Handles are numbers, never reused, standing for a small object that owns the port handle.
-// Every call looks its handle up and works under that object's lock, so a write racing a
-// close either finishes before the close or fails with FT_INVALID_HANDLE.
+// Handles are numbers, never reused, each owning one port handle (platform/PortTable.h): a
+// write racing a close either finishes before the close or fails with FT_INVALID_HANDLE.
 
 #include <windows.h>
 
 #include <cstdint>
 #include <functional>
-#include <map>
-#include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/D2xx.h"
+#include "platform/PortTable.h"
 #include "platform/SerialPortDiscovery.h"
 #include "platform/win32/ComOpen.h"
 
@@ -30,7 +27,7 @@ class CComD2xx : public ID2xx {
     // name: the port to open as device 0 ("COM5"). Empty: device n is the n-th FTDI port
     // that discovery finds, asked afresh at every open.
     explicit CComD2xx(std::string name = {}, Discovery discover = &FindFtdiSerialPorts);
-    ~CComD2xx() override;
+    ~CComD2xx() override = default;
 
     CComD2xx(const CComD2xx&) = delete;
     CComD2xx& operator=(const CComD2xx&) = delete;
@@ -56,24 +53,18 @@ class CComD2xx : public ID2xx {
 
   private:
     struct Port {
-        std::mutex lock;  // guards everything below; only a write waits under it, bounded
-        ComPort port;     // its handle is INVALID_HANDLE_VALUE once closed
+        ComPort port;
         // Bytes a status call took in to tell an empty line from a removed one; they are
         // counted as waiting and read first.
         std::string peeked;
     };
 
-    FT_STATUS WithPort(FT_HANDLE handle, const std::function<FT_STATUS(Port& port)>& op) const;
-    FT_STATUS FindName(int deviceNumber, std::string* name, std::string* problem) const;
-    void SetOpenProblem(std::string problem);
-
     const std::string m_strName;
     const Discovery m_discover;
 
-    mutable std::mutex m_lock;  // guards m_ports, m_nNextId and m_strOpenProblem
-    std::map<std::uintptr_t, std::shared_ptr<Port>> m_ports;
-    std::uintptr_t m_nNextId = 1;
-    std::string m_strOpenProblem;
+    // The open ports. A call holds one's lock for each operation on it; only a write waits
+    // under it, bounded.
+    CPortTable<Port> m_ports;
 };
 
 }  // namespace corvane::win32
