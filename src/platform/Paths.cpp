@@ -1,15 +1,9 @@
 #include "platform/Paths.h"
 
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <vector>
+#include <filesystem>
+#include <utility>
 
 #include "platform/PrivateFolder.h"
-#include "platform/SystemError.h"
 
 namespace corvane {
 
@@ -17,30 +11,8 @@ namespace {
 
 constexpr const char* kProgramFolder = "RK7 Corvane Programmer";
 
-std::string HomeFolder() {
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] == '/') return home;
-    // No usable $HOME (a service account, a stripped environment): ask the user database.
-    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
-    passwd entry{};
-    passwd* result = nullptr;
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &result) == 0 &&
-        result != nullptr && result->pw_dir != nullptr && result->pw_dir[0] == '/') {
-        return result->pw_dir;
-    }
-    return {};
-}
-
-std::string StateHome() {
-    // Relative values are invalid for XDG base directories and are ignored.
-    const char* xdg = std::getenv("XDG_STATE_HOME");
-    if (xdg != nullptr && xdg[0] == '/') return xdg;
-    std::string home = HomeFolder();
-    if (home.empty()) return {};
-    if (home.back() == '/') home.pop_back();
-    return home + "/.local/state";
-}
+// "/", or "\" on Windows, which users read back in the program's messages.
+constexpr char kSeparator = static_cast<char>(std::filesystem::path::preferred_separator);
 
 void SetError(std::string* pError, std::string text) {
     if (pError != nullptr) *pError = std::move(text);
@@ -48,37 +20,14 @@ void SetError(std::string* pError, std::string text) {
 
 }  // namespace
 
-std::string CreateFolders(const std::string& path, unsigned mode) {
-    if (path.empty()) return "no folder given";
-    struct stat info {};
-    if (stat(path.c_str(), &info) == 0) {
-        if (S_ISDIR(info.st_mode)) return {};
-        return "cannot create folder " + path + ": a file of that name exists";
-    }
-    // Walk the components, making each missing one; existing parents are left as they are.
-    std::size_t pos = 0;
-    while (pos != std::string::npos) {
-        pos = path.find('/', pos + 1);
-        std::string part = path.substr(0, pos);
-        if (part.empty() || part.back() == '/') continue;
-        if (mkdir(part.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) {
-            return "cannot create folder " + part + ": " + SystemErrorText(errno);
-        }
-    }
-    if (stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-        return "cannot create folder " + path + ": not a folder";
-    }
-    return {};
-}
-
 std::string StateFolder(std::string* pError) {
-    std::string base = StateHome();
+    std::string why;
+    const std::string base = StateHome(&why);
     if (base.empty()) {
-        SetError(pError, "cannot find the state folder: neither XDG_STATE_HOME nor HOME is set");
+        SetError(pError, std::move(why));
         return {};
     }
-    while (base.size() > 1 && base.back() == '/') base.pop_back();
-    std::string folder = base + "/" + kProgramFolder;
+    std::string folder = base + kSeparator + kProgramFolder;
     std::string error = CreateFolders(folder);
     // One made by someone else first is not used: they could point its files anywhere.
     if (error.empty()) {
@@ -96,7 +45,7 @@ std::string BackupsFolder(std::string* pError) {
         SetError(pError, error);
         return {};
     }
-    std::string folder = state + "/backups";
+    std::string folder = state + kSeparator + "backups";
     SetError(pError, error.empty() ? CreateFolders(folder) : error);
     return folder;
 }

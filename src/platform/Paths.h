@@ -1,8 +1,9 @@
 #pragma once
 // Per-user folders of the program. The activity log and the setup backups live in the user's
 // state folder: $XDG_STATE_HOME (when set and absolute), else $HOME/.local/state, followed by
-// "/RK7 Corvane Programmer". Folders are created on demand, owner-only (0700); an existing
-// state folder that another user owns or may write in is refused (PrivateFolder.h).
+// "/RK7 Corvane Programmer"; on Windows %LOCALAPPDATA%\RK7 Corvane Programmer. Folders are
+// created on demand, owner-only (0700 on POSIX systems); an existing state folder that another
+// user owns or may write in is refused (PrivateFolder.h).
 
 #include <string>
 
@@ -16,6 +17,11 @@ std::string StateFolder(std::string* pError = nullptr);
 // StateFolder() + "/backups", created on demand like the state folder (not inside a refused
 // one).
 std::string BackupsFolder(std::string* pError = nullptr);
+
+// The system's folder for per-user state, trailing separators dropped ($XDG_STATE_HOME or
+// $HOME/.local/state; %LOCALAPPDATA%); StateFolder puts the program's folder in it. Empty when
+// there is none, with *pWhy saying so. One implementation per platform.
+std::string StateHome(std::string* pWhy);
 
 // Creates path and its missing parents with the given mode. Returns an empty string on
 // success, else a text naming the path and the reason.

@@ -12,8 +12,6 @@ namespace corvane {
 
 namespace {
 
-constexpr const char* kProgramFolder = "RK7 Corvane Programmer";
-
 bool IsSeparator(char c) {
     return c == '\\' || c == '/';
 }
@@ -30,10 +28,6 @@ std::string LocalAppData() {
         folder = win32::ToUtf8(known);
     CoTaskMemFree(known);
     return folder;
-}
-
-void SetError(std::string* pError, std::string text) {
-    if (pError != nullptr) *pError = std::move(text);
 }
 
 bool IsFolder(const std::string& path) {
@@ -74,28 +68,14 @@ std::string CreateFolders(const std::string& path, unsigned /*mode*/) {
     return {};
 }
 
-std::string StateFolder(std::string* pError) {
+std::string StateHome(std::string* pWhy) {
     std::string base = LocalAppData();
     if (base.empty()) {
-        SetError(pError, "cannot find the state folder: LOCALAPPDATA is not set");
+        *pWhy = "cannot find the state folder: LOCALAPPDATA is not set";
         return {};
     }
     while (base.size() > 3 && IsSeparator(base.back())) base.pop_back();
-    std::string folder = base + "\\" + kProgramFolder;
-    SetError(pError, CreateFolders(folder));
-    return folder;
-}
-
-std::string BackupsFolder(std::string* pError) {
-    std::string error;
-    std::string state = StateFolder(&error);
-    if (state.empty()) {
-        SetError(pError, error);
-        return {};
-    }
-    std::string folder = state + "\\backups";
-    SetError(pError, error.empty() ? CreateFolders(folder) : error);
-    return folder;
+    return base;
 }
 
 }  // namespace corvane
