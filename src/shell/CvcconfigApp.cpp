@@ -6,7 +6,10 @@
 #include <chrono>
 #include <clocale>
 #include <cstdlib>
+#include <ctime>
+#include <string>
 
+#include "document/Backups.h"
 #include "document/DocumentLifecycle.h"
 #include "document/RecentFiles.h"
 #include "form/CvcconfigView.h"
@@ -107,6 +110,7 @@ bool CCvcconfigApp::InitInstance() {
     // while it is up closes it and ends the program once started. The frame owns it.
     m_pQuitSignals = new CQuitSignals(*m_pFrame, &m_boxes);
     m_pQuitSignals->HoldForStartUp();
+    m_pQuitSignals->SetBeforeQuit([this] { KeepUnsavedSetup(); });
     m_splash.ShowSplash(m_pFrame.get());
     m_pView = new CCvcconfigView(m_services);
     m_pView->SetDocument(&m_doc);
@@ -162,6 +166,23 @@ bool CCvcconfigApp::InitInstance() {
     m_pLink->Start(kLinkPeriodMs);
     m_pQuitSignals->StartUpEnded();
     return true;
+}
+
+void CCvcconfigApp::KeepUnsavedSetup() {
+    // A logout or a kill ends the program whether or not the save question gets its answer;
+    // the setup as the form shows it is then still among the backups (File > Open Backup).
+    m_doc.StoreViewEdits();
+    if (!m_doc.IsModified() || m_keptOnQuit == m_doc.Setup()) return;  // a second request
+    std::string path, error;
+    if (SaveBackup(BackupsFolder(), BackupSetupName(m_doc), m_doc.Setup(), std::time(nullptr), path,
+                   error)) {
+        m_keptOnQuit = m_doc.Setup();
+        g_LogFile.LogMsg("Quit requested with unsaved changes: the setup was kept as %s",
+                         path.c_str());
+    } else {
+        g_LogFile.LogMsg("Quit requested with unsaved changes: no backup could be kept: %s",
+                         error.c_str());
+    }
 }
 
 void CCvcconfigApp::ShowConnectionKind(const ConnectionChoice& choice) {

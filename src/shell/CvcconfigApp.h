@@ -71,6 +71,8 @@ class CCvcconfigApp {
     std::optional<ConnectionChoice> CommandLineChoice() const;
     // The status text and the title say when the controller is the simulator.
     void ShowConnectionKind(const ConnectionChoice& choice);
+    // A quit request from outside: what the form holds that is not saved goes to a backup.
+    void KeepUnsavedSetup();
 
     Options m_options;
     CQtMessageBoxService m_boxes;
@@ -90,6 +92,7 @@ class CCvcconfigApp {
     CSplashScreen m_splash;
     CShellParts* m_pShell = nullptr;         // owned by the frame
     CQuitSignals* m_pQuitSignals = nullptr;  // owned by the frame
+    std::optional<CSetup> m_keptOnQuit;      // the setup a quit request last kept as a backup
 };
 
 }  // namespace corvane

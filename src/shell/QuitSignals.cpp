@@ -34,6 +34,7 @@ void CQuitSignals::StartUpEnded() {
 
 void CQuitSignals::OnSignal() {
     ++m_nSeen;
+    if (m_beforeQuit) m_beforeQuit();
     // A box up would hold the close (and a second request's exit) in its own event loop.
     const std::size_t closed = m_pBoxes != nullptr ? m_pBoxes->CloseOpenBoxes() : 0;
     // The log says why the program ended, and what the user never saw answered.

@@ -3,11 +3,13 @@
 // the way File > Exit does: the main window is asked to close (a modified setup is offered for
 // saving), the link is stopped and the log written. A message box up at the time is closed
 // first with its fallback answer, since the window's close would wait behind its event loop.
-// A second request ends the event loop without asking again.
+// A second request ends the event loop without asking again. Since nobody may be there to
+// answer the save question, each request first lets the owner keep what is unsaved.
 
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 #include "platform/QuitRequests.h"
 
@@ -26,6 +28,9 @@ class CQuitSignals : public QObject {
     CQuitSignals(const CQuitSignals&) = delete;
     CQuitSignals& operator=(const CQuitSignals&) = delete;
 
+    // Called at each request before any box is closed or the window asked to close.
+    void SetBeforeQuit(std::function<void()> beforeQuit) { m_beforeQuit = std::move(beforeQuit); }
+
     bool IsInstalled() const;
     int SignalsSeen() const { return m_nSeen; }
 
@@ -40,6 +45,7 @@ class CQuitSignals : public QObject {
     void OnSignal();
     void QueueClose();
 
+    std::function<void()> m_beforeQuit;
     QPointer<QWidget> m_pWindow;
     CQtMessageBoxService* m_pBoxes;
     int m_nSeen = 0;
