@@ -2,26 +2,24 @@
 
 #include <QFileInfo>
 
+#include "log/LogFile.h"
+
 namespace corvane {
 
 namespace {
 constexpr const char* kGroup = "Recent File List";
 
 QString EntryKey(int index) {
-    return QStringLiteral("File%1").arg(index + 1);
+    return QStringLiteral("%1/File%2").arg(QLatin1String(kGroup)).arg(index + 1);
 }
 QString Absolute(const QString& path) {
     return QFileInfo(path).absoluteFilePath();
 }
 }  // namespace
 
-CRecentFiles::CRecentFiles()
-    : CRecentFiles(std::make_unique<QSettings>(kSettingsOrganisation, kSettingsApplication)) {}
+CRecentFiles::CRecentFiles() : CRecentFiles(CSettingsFile::UserPath()) {}
 
-CRecentFiles::CRecentFiles(const QString& iniPath)
-    : CRecentFiles(std::make_unique<QSettings>(iniPath, QSettings::IniFormat)) {}
-
-CRecentFiles::CRecentFiles(std::unique_ptr<QSettings> settings) : m_pSettings(std::move(settings)) {
+CRecentFiles::CRecentFiles(const QString& iniPath) : m_settings(iniPath, g_LogFile) {
     m_writeTimer.setSingleShot(true);
     m_writeTimer.setInterval(kWriteDelayMs);
     QObject::connect(&m_writeTimer, &QTimer::timeout, [this] { Write(); });
@@ -29,7 +27,7 @@ CRecentFiles::CRecentFiles(std::unique_ptr<QSettings> settings) : m_pSettings(st
 }
 
 CRecentFiles::~CRecentFiles() {
-    if (m_writeTimer.isActive()) Write();
+    if (m_writeTimer.isActive() || m_settings.HasUnwrittenChanges()) Write();
 }
 
 void CRecentFiles::Add(const QString& path) {
@@ -45,28 +43,24 @@ void CRecentFiles::Remove(const QString& path) {
 }
 
 void CRecentFiles::Load() {
-    m_pSettings->beginGroup(kGroup);
     for (int i = 0; i < kMaxEntries; ++i) {
-        const QString entry = m_pSettings->value(EntryKey(i)).toString();
+        const QString entry = m_settings.Text(EntryKey(i));
         if (!entry.isEmpty() && !m_files.contains(entry)) m_files.append(entry);
     }
-    m_pSettings->endGroup();
 }
 
 void CRecentFiles::Write() {
     // Half a second after the change and at the end at the latest, so a crash later in the
-    // session keeps the list.
+    // session keeps the list. A failed write is reported by the settings file.
     m_writeTimer.stop();
-    m_pSettings->beginGroup(kGroup);
     for (int i = 0; i < kMaxEntries; ++i) {
         if (i < m_files.size()) {
-            m_pSettings->setValue(EntryKey(i), m_files[i]);
+            m_settings.SetText(EntryKey(i), m_files[i]);
         } else {
-            m_pSettings->remove(EntryKey(i));
+            m_settings.Remove(EntryKey(i));
         }
     }
-    m_pSettings->endGroup();
-    m_pSettings->sync();
+    m_settings.Write();
 }
 
 }  // namespace corvane

@@ -1,8 +1,8 @@
 #include "shell/ConnectionSettings.h"
 
 #include <QCoreApplication>
-#include <QSettings>
 
+#include "log/LogFile.h"
 #include "platform/SerialD2xx.h"
 #include "sim/SimulatedD2xx.h"
 
@@ -15,39 +15,34 @@ const char* const kPathKey = "Connection/Port";
 
 }  // namespace
 
-CConnectionSettings::CConnectionSettings()
-    : m_pOwned(std::make_unique<QSettings>(QCoreApplication::organizationName(),
-                                           QCoreApplication::applicationName())),
-      m_settings(*m_pOwned) {}
+CConnectionSettings::CConnectionSettings() : CConnectionSettings(CSettingsFile::UserPath()) {}
 
-CConnectionSettings::CConnectionSettings(QSettings& settings) : m_settings(settings) {}
-
-CConnectionSettings::~CConnectionSettings() = default;
+CConnectionSettings::CConnectionSettings(const QString& iniPath) : m_file(iniPath, g_LogFile) {}
 
 ConnectionChoice CConnectionSettings::Load() const {
-    const QString kind = m_settings.value(QLatin1String(kKindKey)).toString();
-    const QString path = m_settings.value(QLatin1String(kPathKey)).toString();
+    const QString kind = m_file.Text(QLatin1String(kKindKey));
+    const QString path = m_file.Text(QLatin1String(kPathKey));
     if (kind == QLatin1String("simulator")) return {ConnectionChoice::kSimulator, {}};
     if (kind == QLatin1String("port") && !path.isEmpty()) return {ConnectionChoice::kPort, path};
     return {};
 }
 
-void CConnectionSettings::Save(const ConnectionChoice& choice) {
+bool CConnectionSettings::Save(const ConnectionChoice& choice) {
     switch (choice.kind) {
         case ConnectionChoice::kSimulator:
-            m_settings.setValue(QLatin1String(kKindKey), QStringLiteral("simulator"));
-            m_settings.remove(QLatin1String(kPathKey));
+            m_file.SetText(QLatin1String(kKindKey), QStringLiteral("simulator"));
+            m_file.Remove(QLatin1String(kPathKey));
             break;
         case ConnectionChoice::kPort:
-            m_settings.setValue(QLatin1String(kKindKey), QStringLiteral("port"));
-            m_settings.setValue(QLatin1String(kPathKey), choice.path);
+            m_file.SetText(QLatin1String(kKindKey), QStringLiteral("port"));
+            m_file.SetText(QLatin1String(kPathKey), choice.path);
             break;
         case ConnectionChoice::kAutomatic:
-            m_settings.setValue(QLatin1String(kKindKey), QStringLiteral("automatic"));
-            m_settings.remove(QLatin1String(kPathKey));
+            m_file.SetText(QLatin1String(kKindKey), QStringLiteral("automatic"));
+            m_file.Remove(QLatin1String(kPathKey));
             break;
     }
-    m_settings.sync();
+    return m_file.Write();
 }
 
 QString ConnectionText(const ConnectionChoice& choice) {

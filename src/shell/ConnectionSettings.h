@@ -1,12 +1,13 @@
 #pragma once
 // The connection the installer chose (Zone Setup > Connection...), kept in the per-user
-// settings: automatic (the first FTDI serial port, the default), a port by path, or the
-// built-in simulator; and the device backend each stands for.
+// settings file (document/SettingsFile) under [Connection], Kind and Port: automatic (the
+// first FTDI serial port, the default), a port by path, or the built-in simulator; and the
+// device backend each stands for.
 
 #include <QString>
 #include <memory>
 
-class QSettings;
+#include "document/SettingsFile.h"
 
 namespace corvane {
 
@@ -22,18 +23,18 @@ struct ConnectionChoice {
 
 class CConnectionSettings {
   public:
-    // The program's settings (organisation and application of the running program).
+    // The user's settings.
     CConnectionSettings();
-    // Settings of the caller's (tests); not owned.
-    explicit CConnectionSettings(QSettings& settings);
-    ~CConnectionSettings();
+    // Settings kept in an INI file of its own (tests).
+    explicit CConnectionSettings(const QString& iniPath);
 
+    // The choice read at the start or saved since, also when its write failed.
     ConnectionChoice Load() const;
-    void Save(const ConnectionChoice& choice);
+    // False when the file could not be written; the settings file has logged why.
+    bool Save(const ConnectionChoice& choice);
 
   private:
-    std::unique_ptr<QSettings> m_pOwned;
-    QSettings& m_settings;
+    CSettingsFile m_file;
 };
 
 // "Automatic (first FTDI serial port)", the port's path ("/dev/serial/by-id/...", "COM3"),

@@ -38,8 +38,9 @@ wait "$pid" || fail "the program ended with status $? on SIGTERM: $(cat "$work/e
 pid=
 log=$(cat "$work/state/RK7 Corvane Programmer/"*.txt)
 grep -qF "Zone controller is connected." <<<"$log" || fail "not connected within a second; log: $log"
-# A setup that opened goes to the top of the recent-file list.
-grep -qxF "File1=$source_dir/examples/lobby.cvc" "$work/config/Kestrova RK7 Corvane Programmer/"*.conf \
+# A setup that opened goes to the top of the recent-file list (a text in the settings is quoted).
+grep -qxF "File1=\"$source_dir/examples/lobby.cvc\"" \
+    "$work/config/Kestrova RK7 Corvane Programmer/RK7 Corvane Programmer.conf" \
     || fail "examples/lobby.cvc was not opened"
 [ "$(wc -l <"$work/out")" -eq 1 ] || fail "expected one line on the terminal: $(cat "$work/out")"
 grep -qF "built-in simulator" "$work/out" || fail "the line does not say it runs on the simulator"

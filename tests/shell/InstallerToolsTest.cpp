@@ -7,11 +7,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
@@ -29,6 +33,7 @@
 #include "document/SetupFile.h"
 #include "link/ControllerLink.h"
 #include "link/InboundItem.h"
+#include "log/LogFile.h"
 #include "platform/TtyOpen.h"
 #include "protocol/AppServices.h"
 #include "shell/BackupCommands.h"
@@ -386,19 +391,96 @@ class InstallerToolsTest : public QObject {
     }
 
     void choiceIsRememberedInTheSettings() {
-        QSettings ini(Path("settings.ini"), QSettings::IniFormat);
-        CConnectionSettings settings(ini);
+        CConnectionSettings settings(Path("settings.ini"));
         QVERIFY(settings.Load() == ConnectionChoice{});
         const ConnectionChoice choices[] = {
             {ConnectionChoice::kPort, "/dev/serial/by-id/x"},
             {ConnectionChoice::kSimulator, {}},
             {},
+            {ConnectionChoice::kPort, "/dev/serial/by-id/usb-Kestrova_RK7,\"A\"; 1=2 ü"},
+            {ConnectionChoice::kPort, " COM3 "},
         };
         for (const ConnectionChoice& choice : choices) {
-            settings.Save(choice);
-            QSettings reread(Path("settings.ini"), QSettings::IniFormat);
-            QVERIFY(CConnectionSettings(reread).Load() == choice);
+            QVERIFY(settings.Save(choice));
+            QVERIFY(CConnectionSettings(Path("settings.ini")).Load() == choice);
+            // The keys earlier versions wrote, as QSettings reads them.
+            const QSettings reread(Path("settings.ini"), QSettings::IniFormat);
+            QCOMPARE(reread.value("Connection/Kind").toString(),
+                     QString(choice.kind == ConnectionChoice::kPort        ? "port"
+                             : choice.kind == ConnectionChoice::kSimulator ? "simulator"
+                                                                           : "automatic"));
+            QCOMPARE(reread.value("Connection/Port").toString(), choice.path);
         }
+    }
+
+    // The connection and the recent-file list share the user's settings file: each one's
+    // writes keep the other's keys, and a file an earlier version wrote through QSettings
+    // (which quotes only where it must) is read by both.
+    void connectionAndRecentFilesShareTheFile() {
+        const QString path = Path("shared.conf");
+        const ConnectionChoice earlierPort{ConnectionChoice::kPort,
+                                           QString::fromUtf8(" /dev/serial/by-id/usb-a,b;c=d ü")};
+        {
+            QSettings earlier(path, QSettings::IniFormat);
+            earlier.setValue("Connection/Kind", "port");
+            earlier.setValue("Connection/Port", earlierPort.path);
+            earlier.setValue("Recent File List/File1", Path("earlier.cvc"));
+        }
+        QVERIFY(CConnectionSettings(path).Load() == earlierPort);
+        QCOMPARE(CRecentFiles(path).Files(), QStringList{Path("earlier.cvc")});
+
+        CConnectionSettings connection(path);
+        {
+            CRecentFiles recent(path);
+            recent.Add(Path("a,b.cvc"));
+            QTRY_VERIFY_WITH_TIMEOUT(!recent.IsWritePending(), 10 * CRecentFiles::kWriteDelayMs);
+            QVERIFY(connection.Save({ConnectionChoice::kSimulator, {}}));
+            recent.Add(Path("c.cvc"));
+        }  // written at the end
+        QVERIFY(connection.Save({ConnectionChoice::kPort, "/dev/ttyUSB1"}));
+
+        const QStringList files{Path("c.cvc"), Path("a,b.cvc"), Path("earlier.cvc")};
+        QCOMPARE(CRecentFiles(path).Files(), files);
+        QVERIFY((CConnectionSettings(path).Load() ==
+                 ConnectionChoice{ConnectionChoice::kPort, "/dev/ttyUSB1"}));
+        const QSettings reread(path, QSettings::IniFormat);
+        QCOMPARE(reread.allKeys().size(), 5);
+        for (int i = 0; i < files.size(); ++i) {
+            QCOMPARE(reread.value(QStringLiteral("Recent File List/File%1").arg(i + 1)).toString(),
+                     files[i]);
+        }
+        QCOMPARE(reread.value("Connection/Port").toString(), QString("/dev/ttyUSB1"));
+    }
+
+    // A choice that cannot be saved is still the one in use, the chooser's next start and the
+    // settings' own answer in this run; the activity log says why it was not kept.
+    void aConnectionThatCannotBeSavedStaysInUse() {
+        // The user's settings folder cannot be made: a file has its name.
+        const QString folder = QFileInfo(CSettingsFile::UserPath()).absolutePath();
+        QVERIFY(folder.startsWith(m_home.path()));
+        QDir(folder).removeRecursively();
+        QVERIFY(QFile(folder).open(QIODevice::WriteOnly));
+        const auto unblock = qScopeGuard([&] { QFile::remove(folder); });
+
+        CInstallerTools tools(*m_frame, *m_services, *m_doc, *m_lifecycle);
+        const ConnectionChoice chosen{ConnectionChoice::kPort, "/dev/ttyUSB7"};
+        tools.ApplyConnection(chosen);
+        QVERIFY(tools.InUse() == chosen);
+        QVERIFY(tools.Settings().Load() == chosen);
+        QVERIFY(m_boxes->Texts().empty());
+        const QString logPath = QString::fromStdString(g_LogFile.LogPath());
+        QVERIFY(QDir().mkpath(QFileInfo(logPath).absolutePath()));  // where the log goes
+        g_LogFile.FlushPending();
+        QFile log(logPath);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString logged = QString::fromUtf8(log.readAll());
+        QVERIFY2(logged.contains(" : Settings not saved: " + folder + ": cannot make the folder"),
+                 qPrintable(logged));
+
+        // Once the folder can be made, the next choice is kept.
+        QVERIFY(QFile::remove(folder));
+        tools.ApplyConnection({ConnectionChoice::kSimulator, {}});
+        QCOMPARE(CConnectionSettings().Load().kind, ConnectionChoice::kSimulator);
     }
 };
 
