@@ -1,10 +1,13 @@
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -274,6 +277,166 @@ TEST_F(TtyD2xxTest, WithoutAPathTheFirstDiscoveredPortIsDeviceZero) {
     EXPECT_EQ(device.OpenProblem(), "");
     FT_HANDLE none = nullptr;
     EXPECT_EQ(device.FT_Open(1, &none), FT_DEVICE_NOT_FOUND);
+    EXPECT_EQ(device.FT_Close(handle), FT_OK);
+}
+
+void InterruptOnly(int) {}
+
+// Interrupts one thread with SIGUSR1 again and again until stopped. The handler does nothing
+// and is installed without SA_RESTART, so each signal that lands in a system call makes it
+// fail with EINTR instead of being resumed; the disposition before it comes back at the end.
+class SignalStorm {
+  public:
+    // pause: between two signals; zero sends them as fast as they go.
+    SignalStorm(pthread_t target, std::chrono::microseconds pause) {
+        struct sigaction action = {};
+        action.sa_handler = InterruptOnly;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = 0;
+        m_bInstalled = ::sigaction(SIGUSR1, &action, &m_previous) == 0;
+        if (!m_bInstalled) return;
+        m_thread = std::thread([this, target, pause] {
+            while (!m_bStop.load()) {
+                if (::pthread_kill(target, SIGUSR1) == 0) ++m_nSent;
+                if (pause.count() > 0) std::this_thread::sleep_for(pause);
+            }
+        });
+    }
+    ~SignalStorm() { Stop(); }
+    SignalStorm(const SignalStorm&) = delete;
+    SignalStorm& operator=(const SignalStorm&) = delete;
+
+    long Sent() const { return m_nSent.load(); }
+
+    // Stops sending, puts the old disposition back; returns how many signals were sent.
+    long Stop() {
+        m_bStop = true;
+        if (m_thread.joinable()) m_thread.join();
+        if (m_bInstalled) ::sigaction(SIGUSR1, &m_previous, nullptr);
+        m_bInstalled = false;
+        return m_nSent.load();
+    }
+
+  private:
+    struct sigaction m_previous = {};
+    bool m_bInstalled = false;
+    std::atomic<bool> m_bStop{false};
+    std::atomic<long> m_nSent{0};
+    std::thread m_thread;
+};
+
+Bytes Numbered(std::size_t count) {
+    Bytes bytes(count);
+    for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<std::uint8_t>(i % 251);
+    return bytes;
+}
+
+// Nobody reads the other end at first, so the write fills the line and has to wait for room;
+// signals keep breaking into that wait. They must change nothing: the write waits out its
+// whole time-out when nobody comes, and finishes when a reader does.
+TEST_F(TtyD2xxTest, SignalsDoNotCutABoundedWriteShort) {
+    using Clock = std::chrono::steady_clock;
+    struct Row {
+        const char* name;
+        bool readerComes;  // a reader drains the other end once the write is waiting
+        FT_STATUS status;
+    };
+    const std::vector<Row> rows = {
+        {"nobody reads", false, FT_IO_ERROR},
+        {"a reader comes late", true, FT_OK},
+    };
+    const Bytes bytes = Numbered(64 * 1024);  // far more than a pseudo-terminal holds
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PtyPair pty;
+        ASSERT_TRUE(pty.Ok());
+        CTtyD2xx device(pty.SlavePath());
+        FT_HANDLE handle = nullptr;
+        ASSERT_EQ(device.FT_Open(0, &handle), FT_OK) << device.OpenProblem();
+
+        Bytes arrived;
+        std::thread reader;
+        if (row.readerComes) {
+            reader = std::thread([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                arrived = pty.ReadMaster(bytes.size());
+            });
+        }
+        SignalStorm storm(::pthread_self(), std::chrono::milliseconds(1));
+        std::uint32_t written = 0;
+        const auto start = Clock::now();
+        const FT_STATUS status = device.FT_Write(
+            handle, bytes.data(), static_cast<std::uint32_t>(bytes.size()), &written);
+        const auto elapsed = Clock::now() - start;
+        const long signals = storm.Stop();
+        if (reader.joinable()) reader.join();
+
+        EXPECT_EQ(status, row.status);
+        EXPECT_GT(signals, 0);
+        if (row.readerComes) {
+            EXPECT_EQ(written, bytes.size());
+        } else {
+            // The time-out is counted in whole milliseconds, so it may end within its last one.
+            EXPECT_GE(elapsed, std::chrono::milliseconds(CTtyD2xx::kWriteTimeoutMs - 1));
+            EXPECT_GT(written, 0u);
+            EXPECT_LT(written, bytes.size());
+            arrived = pty.ReadMaster(bytes.size(), std::chrono::milliseconds(300));
+        }
+        // What the write says it sent is what came out at the other end, each byte once.
+        ASSERT_EQ(arrived.size(), written);
+        EXPECT_TRUE(arrived == Bytes(bytes.begin(), bytes.begin() + written));
+        EXPECT_EQ(device.FT_Close(handle), FT_OK);
+    }
+}
+
+// A signal can land in a call that does not wait, too, if it comes while the call is in the
+// system: a write that finds room, the check for a hang-up behind the status. About one signal
+// in ten does; the calls go on until a thousand have been sent, and none may fail for it.
+// (Reads are not among them: the port is non-blocking, and a tty read that does not wait
+// never sees a signal.)
+TEST_F(TtyD2xxTest, SignalsDoNotFailWritesOrStatusCalls) {
+    CTtyD2xx device(m_pty.SlavePath());
+    FT_HANDLE handle = nullptr;
+    ASSERT_EQ(device.FT_Open(0, &handle), FT_OK) << device.OpenProblem();
+
+    constexpr std::size_t kMinCalls = 1000, kMaxCalls = 1000000, kChunk = 8;
+    constexpr long kMinSignals = 1000;
+    constexpr std::size_t kUnknown = ~std::size_t{0};
+    std::atomic<std::size_t> expected{kUnknown};  // bytes written, once all are
+    Bytes arrived;
+    std::thread reader([&] {  // keeps the line from filling up
+        auto take = [&](const Bytes& got) {
+            arrived.insert(arrived.end(), got.begin(), got.end());
+        };
+        while (expected.load() == kUnknown)
+            take(m_pty.ReadMaster(1, std::chrono::milliseconds(20)));
+        if (arrived.size() < expected.load())
+            take(m_pty.ReadMaster(expected.load() - arrived.size()));
+    });
+
+    std::size_t calls = 0;
+    int failedWrites = 0, shortWrites = 0, failedStatus = 0;
+    SignalStorm storm(::pthread_self(), std::chrono::microseconds(20));
+    std::uint8_t chunk[kChunk];
+    for (; calls < kMaxCalls && (calls < kMinCalls || storm.Sent() < kMinSignals); ++calls) {
+        for (std::size_t i = 0; i < kChunk; ++i)
+            chunk[i] = static_cast<std::uint8_t>((calls * kChunk + i) % 251);
+        std::uint32_t written = 0;
+        if (device.FT_Write(handle, chunk, kChunk, &written) != FT_OK) ++failedWrites;
+        if (written != kChunk) ++shortWrites;
+        std::uint32_t rx = 0, tx = 0, ev = 0;
+        if (device.FT_GetStatus(handle, &rx, &tx, &ev) != FT_OK) ++failedStatus;
+    }
+    const long signals = storm.Stop();
+    expected = calls * kChunk;
+    reader.join();
+
+    EXPECT_GE(signals, kMinSignals);
+    EXPECT_EQ(failedWrites, 0) << "of " << calls;
+    EXPECT_EQ(shortWrites, 0) << "of " << calls;
+    EXPECT_EQ(failedStatus, 0) << "of " << calls;
+    ASSERT_EQ(arrived.size(), calls * kChunk);
+    EXPECT_TRUE(arrived == Numbered(calls * kChunk));
     EXPECT_EQ(device.FT_Close(handle), FT_OK);
 }
 
