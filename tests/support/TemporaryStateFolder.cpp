@@ -1,7 +1,8 @@
 // Linked into every test program: before anything runs, the per-user state folder
-// ($XDG_STATE_HOME, %LOCALAPPDATA% on Windows) points at a fresh temporary folder, removed
-// again when the program ends, so no test (nor a program it starts) writes the user's own log
-// or backups.
+// ($XDG_STATE_HOME, %LOCALAPPDATA% on Windows) and the settings folder ($XDG_CONFIG_HOME, where
+// the desktop program keeps its recent files and connection) point into a fresh temporary
+// folder, removed again when the program ends, so no test (nor a program it starts) reads or
+// writes the user's own log, backups or settings.
 
 #include <cstdlib>
 #include <filesystem>
@@ -29,6 +30,9 @@ class CTemporaryStateFolder {
         std::filesystem::permissions(m_path, std::filesystem::perms::owner_all, error);
         m_owner = corvane::ProcessId();
         if (!corvane::SetEnvironment(corvane::StateHomeVariable(), m_path.string())) std::abort();
+        const std::filesystem::path config = m_path / "config";
+        std::filesystem::create_directory(config, error);
+        if (error || !corvane::SetEnvironment("XDG_CONFIG_HOME", config.string())) std::abort();
     }
     // Constructed before main, so destroyed after the process-wide log's last flush.
     ~CTemporaryStateFolder() {
