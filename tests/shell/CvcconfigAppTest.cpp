@@ -59,6 +59,38 @@ class TermOnFirstBox : public QObject {
     QPointer<QMessageBox> m_last;
 };
 
+// A start with the built-in simulator and no splash in an empty folder, so setup.cvc is
+// missing: SIGTERM comes at the first box, and a box the request left up is answered only ten
+// seconds on.
+class QuitAtFirstBox {
+  public:
+    QuitAtFirstBox() {
+        m_since.start();
+        m_late.HoldUntil([this] { return m_since.elapsed() > 10000; });
+    }
+    static CCvcconfigApp::Options Options() {
+        CCvcconfigApp::Options options;
+        options.simulator = true;
+        options.noSplash = true;
+        return options;
+    }
+    bool Start(CCvcconfigApp& app) {
+        QTemporaryDir cwd;
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(cwd.path());
+        const bool started = app.InitInstance();
+        QDir::setCurrent(before);
+        return started;
+    }
+    qsizetype LateAnswers() const { return m_late.Texts().size(); }
+
+    TermOnFirstBox request;
+
+  private:
+    QElapsedTimer m_since;
+    BoxAnswerer m_late;
+};
+
 }  // namespace
 
 class CvcconfigAppTest : public QObject {
@@ -183,23 +215,11 @@ class CvcconfigAppTest : public QObject {
     // answer, the start-up runs to its end, and then the window closes as File > Exit closes
     // it, with the request in the log that the exit writes.
     void quitRequestWhileTheFirstStartBoxIsUpEndsTheProgramCleanly() {
-        QTemporaryDir cwd;
-        const QString before = QDir::currentPath();
-        QDir::setCurrent(cwd.path());
-        CCvcconfigApp::Options options;
-        options.simulator = true;
-        options.noSplash = true;
-        CCvcconfigApp app(options);
-        TermOnFirstBox request;
-        // Only a box the request left up is answered, ten seconds on.
-        QElapsedTimer since;
-        since.start();
-        BoxAnswerer late;
-        late.HoldUntil([&] { return since.elapsed() > 10000; });
-        QVERIFY(app.InitInstance());
-        QDir::setCurrent(before);
-        QVERIFY(request.raised);
-        QCOMPARE(late.Texts().size(), 0);
+        CCvcconfigApp app(QuitAtFirstBox::Options());
+        QuitAtFirstBox quit;
+        QVERIFY(quit.Start(app));
+        QVERIFY(quit.request.raised);
+        QCOMPARE(quit.LateAnswers(), 0);
         QVERIFY(app.GetLink() != nullptr && app.GetLink()->IsRunning());
         // The close waits for the event loop after the start-up (the program's main loop):
         // run inside the box's own loop, it would leave that main loop nothing to end.
@@ -299,24 +319,13 @@ class CvcconfigAppTest : public QObject {
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(QFile::setPermissions(folder, QFileDevice::Permissions(0x7777)));  // 0777
         qputenv("XDG_STATE_HOME", state.toLocal8Bit());
-        QTemporaryDir cwd;
-        const QString before = QDir::currentPath();
-        QDir::setCurrent(cwd.path());
         {
-            CCvcconfigApp::Options options;
-            options.simulator = true;
-            options.noSplash = true;
-            CCvcconfigApp app(options);
-            TermOnFirstBox request;
-            QElapsedTimer since;
-            since.start();
-            BoxAnswerer late;
-            late.HoldUntil([&] { return since.elapsed() > 10000; });
-            QVERIFY(app.InitInstance());
-            QDir::setCurrent(before);
-            QVERIFY(request.raised);
-            QCOMPARE(request.boxes, 1);  // the second was never shown
-            QCOMPARE(late.Texts().size(), 0);
+            CCvcconfigApp app(QuitAtFirstBox::Options());
+            QuitAtFirstBox quit;
+            QVERIFY(quit.Start(app));
+            QVERIFY(quit.request.raised);
+            QCOMPARE(quit.request.boxes, 1);  // the second was never shown
+            QCOMPARE(quit.LateAnswers(), 0);
             QVERIFY(app.MainFrame()->isVisible());
             QTRY_VERIFY(!app.MainFrame()->isVisible());
             app.ExitInstance(0);

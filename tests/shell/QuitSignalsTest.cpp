@@ -73,6 +73,17 @@ class SignalWhileBoxUp : public QObject {
     QPointer<QMessageBox> m_raisedOver;
 };
 
+// A shown window, a box service owned by it, and the quit handling of both.
+struct Watched {
+    Watched() : quit(window, &boxes) {
+        window.show();
+        boxes.SetOwner(&window);
+    }
+    Window window;
+    CQtMessageBoxService boxes;
+    CQuitSignals quit;
+};
+
 }  // namespace
 
 class QuitSignalsTest : public QObject {
@@ -115,66 +126,54 @@ class QuitSignalsTest : public QObject {
             {MB_YESNOCANCEL | MB_ICONEXCLAMATION, IDNO},
         };
         for (const Row& row : rows) {
-            Window window;
-            window.show();
-            CQtMessageBoxService boxes;
-            boxes.SetOwner(&window);
-            CQuitSignals quit(window, &boxes);
+            Watched w;
             SignalWhileBoxUp signal(SIGTERM);
-            QCOMPARE(boxes.MessageBox("Cannot open the file \"setup.cvc\".", row.type),
+            QCOMPARE(w.boxes.MessageBox("Cannot open the file \"setup.cvc\".", row.type),
                      row.fallback);
             QCOMPARE(signal.raised, 1);
             QVERIFY(!signal.rescued);
-            QTRY_COMPARE(window.closeRequests, 1);
-            QVERIFY(!window.boxUpAtClose);
-            QVERIFY(!window.isVisible());
-            QCOMPARE(quit.SignalsSeen(), 1);
+            QTRY_COMPARE(w.window.closeRequests, 1);
+            QVERIFY(!w.window.boxUpAtClose);
+            QVERIFY(!w.window.isVisible());
+            QCOMPARE(w.quit.SignalsSeen(), 1);
         }
     }
 
     // During the start-up a request closes the box up and answers the later ones at once; the
     // window is asked to close only when the start-up has ended, in the loop that comes next.
     void aRequestDuringTheStartUpWaitsForItsEnd() {
-        Window window;
-        window.show();
-        CQtMessageBoxService boxes;
-        boxes.SetOwner(&window);
-        CQuitSignals quit(window, &boxes);
-        quit.HoldForStartUp();
+        Watched w;
+        w.quit.HoldForStartUp();
         SignalWhileBoxUp signal(SIGTERM);
-        QCOMPARE(boxes.MessageBox("the state folder is refused", MB_OK | MB_ICONHAND), IDOK);
-        QCOMPARE(boxes.MessageBox("Cannot open the file \"setup.cvc\".", MB_YESNO), IDNO);
+        QCOMPARE(w.boxes.MessageBox("the state folder is refused", MB_OK | MB_ICONHAND), IDOK);
+        QCOMPARE(w.boxes.MessageBox("Cannot open the file \"setup.cvc\".", MB_YESNO), IDNO);
         QCOMPARE(signal.raised, 1);  // the second box was never shown
         QVERIFY(!signal.rescued);
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
-        QCOMPARE(window.closeRequests, 0);
-        quit.StartUpEnded();
-        QTRY_COMPARE(window.closeRequests, 1);
-        QVERIFY(!window.isVisible());
+        QCOMPARE(w.window.closeRequests, 0);
+        w.quit.StartUpEnded();
+        QTRY_COMPARE(w.window.closeRequests, 1);
+        QVERIFY(!w.window.isVisible());
     }
 
     // The first request's close asks the save question; a second one while it is up answers
     // it No, as nobody is there to ask, and the window closes without asking again. Last with
     // an event loop: the second request's exit, outside the main loop, ends every loop after.
     void aSecondRequestAnswersTheSaveQuestionItRaised() {
-        Window window;
-        window.show();
-        CQtMessageBoxService boxes;
-        boxes.SetOwner(&window);
-        CQuitSignals quit(window, &boxes);
+        Watched w;
         int saveAnswer = 0;
-        window.onClose = [&] {
-            saveAnswer = boxes.MessageBox("Save changes to lobby.cvc?", MB_YESNOCANCEL);
+        w.window.onClose = [&] {
+            saveAnswer = w.boxes.MessageBox("Save changes to lobby.cvc?", MB_YESNOCANCEL);
         };
         SignalWhileBoxUp second(SIGINT);
         std::raise(SIGTERM);
-        QTRY_COMPARE(window.closeRequests, 1);
+        QTRY_COMPARE(w.window.closeRequests, 1);
         QCOMPARE(saveAnswer, IDNO);
         QCOMPARE(second.raised, 1);
         QVERIFY(!second.rescued);
-        QVERIFY(!window.isVisible());
-        QCOMPARE(quit.SignalsSeen(), 2);
+        QVERIFY(!w.window.isVisible());
+        QCOMPARE(w.quit.SignalsSeen(), 2);
     }
 
     void defaultHandlingComesBackWhenGone() {
