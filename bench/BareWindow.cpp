@@ -1,8 +1,9 @@
 // The yardstick for the desktop program's start-up (bench/scripts/startup-ratio.sh): a bare
 // Qt main window with a menu bar, a status bar and a label, nothing else linked in.
 //   corvane_bench_bare_window
-// Prints first_paint_ms (from main() to the window's first paint) and peak_kib (the peak
-// resident memory by then) in the form corvane_bench_gui startup prints them.
+// Prints first_paint_ms (from main() to the window's first paint), launch_to_paint_ms (from
+// the launch, when started through corvane_bench_launch) and peak_kib (the peak resident
+// memory by then) in the form corvane_bench_gui startup prints them.
 
 #include <QApplication>
 #include <QLabel>
@@ -58,8 +59,8 @@ int main(int argc, char** argv) {
     window.resize(800, 600);
     window.show();
     while (window.firstPaint == Clock::time_point{}) QApplication::processEvents();
-    std::printf("first_paint_ms=%.2f peak_kib=%ld\n",
+    std::printf("first_paint_ms=%.2f launch_to_paint_ms=%.2f peak_kib=%ld\n",
                 std::chrono::duration<double, std::milli>(window.firstPaint - g_start).count(),
-                PeakKib());
+                MsSinceLaunch(window.firstPaint), PeakKib());
     return 0;
 }

@@ -1,7 +1,8 @@
 // Measurements of the desktop program (run by bench/scripts/gui-measure.sh):
 //   corvane_bench_gui startup FILE.cvc
 //     milliseconds from main() to the main window's first paint, with the built-in simulator,
-//     and the peak resident memory by then (compare corvane_bench_bare_window)
+//     the same from the launch when started through corvane_bench_launch, and the peak
+//     resident memory by then (compare corvane_bench_bare_window)
 //   corvane_bench_gui send PORT RUNS
 //     milliseconds from pressing Send Configuration to the success box against the controller
 //     on PORT (corvane-zcsim --wire-timing), RUNS times, and the wire's own time for the bytes
@@ -98,7 +99,8 @@ int Startup(const char* file) {
     CCvcconfigApp app(options);
     if (!app.InitInstance()) return 1;
     while (watcher.firstPaint == Clock::time_point{}) QApplication::processEvents();
-    std::printf("first_paint_ms=%.2f peak_kib=%ld\n", Ms(watcher.firstPaint - g_start), PeakKib());
+    std::printf("first_paint_ms=%.2f launch_to_paint_ms=%.2f peak_kib=%ld\n",
+                Ms(watcher.firstPaint - g_start), MsSinceLaunch(watcher.firstPaint), PeakKib());
     app.ExitInstance(0);
     return 0;
 }

@@ -6,7 +6,9 @@
 namespace corvane {
 
 CFrameMonitor::CFrameMonitor(std::size_t capacity, Clock clock)
-    : m_clock(std::move(clock)), m_ring(std::max<std::size_t>(capacity, 1)) {
+    : m_clock(std::move(clock)),
+      m_ring(new Slot[std::max<std::size_t>(capacity, 1)]),
+      m_nCapacity(std::max<std::size_t>(capacity, 1)) {
     if (!m_clock) {
         const auto start = std::chrono::steady_clock::now();
         m_clock = [start] {
@@ -21,11 +23,11 @@ void CFrameMonitor::OnFrame(const FrameEvent& event) noexcept {
     const std::uint64_t now = m_clock();
     const std::size_t length = std::min(event.length, CFrameCodec::kMaxPayload);
     std::lock_guard<std::mutex> guard(m_lock);
-    if (m_nCount == m_ring.size()) {
+    if (m_nCount == m_nCapacity) {
         ++m_nDropped;
         return;
     }
-    Slot& slot = m_ring[(m_nHead + m_nCount) % m_ring.size()];
+    Slot& slot = m_ring[(m_nHead + m_nCount) % m_nCapacity];
     slot.timeMs = now;
     slot.direction = event.direction;
     slot.fault = event.fault;
@@ -41,8 +43,8 @@ std::vector<FrameRecord> CFrameMonitor::Take() {
         std::lock_guard<std::mutex> guard(m_lock);
         slots.reserve(m_nCount);
         for (std::size_t i = 0; i < m_nCount; ++i)
-            slots.push_back(m_ring[(m_nHead + i) % m_ring.size()]);
-        m_nHead = (m_nHead + m_nCount) % m_ring.size();
+            slots.push_back(m_ring[(m_nHead + i) % m_nCapacity]);
+        m_nHead = (m_nHead + m_nCount) % m_nCapacity;
         m_nCount = 0;
     }
     std::vector<FrameRecord> records;
