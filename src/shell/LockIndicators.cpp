@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QStatusBar>
@@ -37,21 +38,36 @@ LockKeyState ReadKeyboardLeds(const char* ledsFolder) {
 CLockIndicators::CLockIndicators(QStatusBar& bar, Reader reader)
     : QObject(&bar),
       m_reader(reader ? std::move(reader) : Reader([] { return ReadKeyboardLeds(); })),
-      m_pCaps(AddPane(bar, ID_INDICATOR_CAPS, QStringLiteral("CAP"))),
-      m_pNum(AddPane(bar, ID_INDICATOR_NUM, QStringLiteral("NUM"))),
-      m_pScroll(AddPane(bar, ID_INDICATOR_SCRL, QStringLiteral("SCRL"))) {
+      m_pCaps(nullptr),
+      m_pNum(nullptr),
+      m_pScroll(nullptr) {
+    QWidget* row = AddPaneRow(bar);
+    m_pCaps = AddPane(*row, ID_INDICATOR_CAPS, QStringLiteral("CAP"));
+    m_pNum = AddPane(*row, ID_INDICATOR_NUM, QStringLiteral("NUM"));
+    m_pScroll = AddPane(*row, ID_INDICATOR_SCRL, QStringLiteral("SCRL"));
     qApp->installEventFilter(this);
     Refresh();
 }
 
-QLabel* CLockIndicators::AddPane(QStatusBar& bar, int id, const QString& text) {
-    auto* pane = new QLabel(&bar);
+QWidget* CLockIndicators::AddPaneRow(QStatusBar& bar) {
+    // One permanent item holding the three panes: the status bar rebuilds its whole layout for
+    // each item added, which made these panes a noticeable part of the start-up.
+    auto* row = new QWidget(&bar);
+    row->setObjectName(QStringLiteral("lockKeyPanes"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(QMargins());
+    bar.addPermanentWidget(row);
+    return row;
+}
+
+QLabel* CLockIndicators::AddPane(QWidget& row, int id, const QString& text) {
+    auto* pane = new QLabel(&row);
     pane->setObjectName(QStringLiteral("indicator%1").arg(id));
     pane->setProperty("indicatorText", text);
     pane->setAlignment(Qt::AlignCenter);
     pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(text) + 12);
-    bar.addPermanentWidget(pane);
+    row.layout()->addWidget(pane);
     return pane;
 }
 

@@ -8,6 +8,7 @@
 
 class QLabel;
 class QStatusBar;
+class QWidget;
 
 namespace corvane {
 
@@ -40,7 +41,8 @@ class CLockIndicators : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    QLabel* AddPane(QStatusBar& bar, int id, const QString& text);
+    static QWidget* AddPaneRow(QStatusBar& bar);
+    static QLabel* AddPane(QWidget& row, int id, const QString& text);
 
     Reader m_reader;
     QLabel* m_pCaps;
