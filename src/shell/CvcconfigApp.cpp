@@ -20,6 +20,7 @@
 #include "platform/SerialD2xx.h"
 #include "platform/SwitchableD2xx.h"
 #include "shell/AppIcon.h"
+#include "shell/DeferredWindowIcon.h"
 #include "shell/DialogCommands.h"
 #include "shell/DialogMenus.h"
 #include "shell/InstallerTools.h"
@@ -102,9 +103,10 @@ bool CCvcconfigApp::InitInstance() {
 
     // The document, the frame and the form, then a new (untitled) document. No current
     // document yet, so the form's first refresh leaves it as constructed.
-    // Every window of the program, the frame and each dialog, takes the application's icon.
-    QApplication::setWindowIcon(ApplicationIcon());
     m_pFrame = std::make_unique<CMainFrame>();
+    // Every window of the program, the frame and each dialog, takes the application's icon,
+    // from the frame's first paint on. The frame owns it.
+    new CDeferredWindowIcon(*m_pFrame, [] { return ApplicationIcon(); });
     m_boxes.SetOwner(m_pFrame.get());
     // Before the first box can come up (a first start's missing setup.cvc), so a quit request
     // while it is up closes it and ends the program once started. The frame owns it.

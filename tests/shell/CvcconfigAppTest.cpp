@@ -168,6 +168,7 @@ class CvcconfigAppTest : public QObject {
         QTemporaryDir cwd;
         const QString before = QDir::currentPath();
         QDir::setCurrent(cwd.path());
+        QApplication::setWindowIcon(QIcon());
         CCvcconfigApp::Options options;
         options.simulator = true;
         CCvcconfigApp app(options);
@@ -183,6 +184,8 @@ class CvcconfigAppTest : public QObject {
         QCOMPARE(boxes.Texts().size(), 1);
         QVERIFY(boxes.Texts()[0].startsWith("Cannot open the file \"setup.cvc\"."));
         QVERIFY(app.Splash().CurrentSplash() == nullptr);
+        // The frame was painted behind the box, and the windows took the program's icon.
+        QVERIFY(!QApplication::windowIcon().isNull());
         // The program runs on: the frame is up, untitled, and talks to the controller.
         QVERIFY(app.MainFrame()->isVisible());
         QVERIFY(app.MainFrame()->windowTitle().startsWith("Untitled"));
@@ -202,8 +205,10 @@ class CvcconfigAppTest : public QObject {
         options.noSplash = true;
         options.file = QStringLiteral(CORVANE_TEST_DATA "/worked-example.cvc");
         BoxAnswerer boxes;
+        QApplication::setWindowIcon(QIcon());
         CCvcconfigApp app(options);
         QVERIFY(app.InitInstance());
+        QTRY_VERIFY(!QApplication::windowIcon().isNull());
         QVERIFY(app.Splash().CurrentSplash() == nullptr);
         QVERIFY(!app.Splash().IsEnabled());
         QCOMPARE(boxes.Texts().size(), 0);
