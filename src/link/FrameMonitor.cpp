@@ -7,8 +7,8 @@ namespace corvane {
 
 CFrameMonitor::CFrameMonitor(std::size_t capacity, Clock clock)
     : m_clock(std::move(clock)),
-      m_ring(new Slot[std::max<std::size_t>(capacity, 1)]),
-      m_nCapacity(std::max<std::size_t>(capacity, 1)) {
+      m_nCapacity(std::max<std::size_t>(capacity, 1)),
+      m_ring(std::make_unique_for_overwrite<Slot[]>(m_nCapacity)) {
     if (!m_clock) {
         const auto start = std::chrono::steady_clock::now();
         m_clock = [start] {

@@ -52,10 +52,10 @@ class CFrameMonitor : public IFrameObserver {
 
     Clock m_clock;
     mutable std::mutex m_lock;  // guards the ring and the counts
+    std::size_t m_nCapacity;
     // Left uninitialised, so that the pages of slots never used are never touched: the
     // program starts without writing 400 KiB it may never need.
     std::unique_ptr<Slot[]> m_ring;
-    std::size_t m_nCapacity;
     std::size_t m_nHead = 0;  // oldest
     std::size_t m_nCount = 0;
     std::uint64_t m_nDropped = 0;

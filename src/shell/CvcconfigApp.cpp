@@ -106,7 +106,7 @@ bool CCvcconfigApp::InitInstance() {
     m_pFrame = std::make_unique<CMainFrame>();
     // Every window of the program, the frame and each dialog, takes the application's icon,
     // from the frame's first paint on. The frame owns it.
-    new CDeferredWindowIcon(*m_pFrame, [] { return ApplicationIcon(); });
+    new CDeferredWindowIcon(*m_pFrame, ApplicationIcon);
     m_boxes.SetOwner(m_pFrame.get());
     // Before the first box can come up (a first start's missing setup.cvc), so a quit request
     // while it is up closes it and ends the program once started. The frame owns it.
