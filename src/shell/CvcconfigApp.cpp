@@ -108,6 +108,13 @@ bool CCvcconfigApp::InitInstance() {
     // from the frame's first paint on. The frame owns it.
     new CDeferredWindowIcon(*m_pFrame, ApplicationIcon);
     m_boxes.SetOwner(m_pFrame.get());
+    // Once the window has gone nobody sees a box, and one up would keep the program from
+    // ending (it is a window of its own): a reply that comes in meanwhile, since the link runs
+    // until the exit, answers its box at once.
+    QObject::connect(m_pFrame.get(), &CMainFrame::closing, m_pFrame.get(), [this] {
+        m_boxes.CloseOpenBoxes();
+        m_boxes.Shutdown();
+    });
     // Before the first box can come up (a first start's missing setup.cvc), so a quit request
     // while it is up closes it and ends the program once started. The frame owns it.
     m_pQuitSignals = new CQuitSignals(*m_pFrame, &m_boxes);

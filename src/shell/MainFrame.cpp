@@ -134,6 +134,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         }
         m_pLifecycle->OnCloseDocument();
     }
+    emit closing();
     event->accept();
 }
 

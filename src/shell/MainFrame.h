@@ -61,6 +61,10 @@ class CMainFrame : public QMainWindow {
     bool IsSimulated() const { return m_bSimulated; }
     QLabel* StatusLabel() const { return m_pStatusLabel; }
 
+  signals:
+    // The window is closing for good: the save question, if any, has been answered.
+    void closing();
+
   protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -22,6 +22,7 @@
 #include "form/CvcconfigView.h"
 #include "link/ControllerLink.h"
 #include "log/LogFile.h"
+#include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "shell/CvcconfigApp.h"
 #include "shell/MainFrame.h"
@@ -336,6 +337,34 @@ class CvcconfigAppTest : public QObject {
             app.ExitInstance(0);
         }
         QVERIFY(UseHomeFolders(m_home));  // the test's own state folder again
+    }
+
+    // The link runs until the exit, so a reply can raise a box after the window has closed:
+    // nobody sees it, and as a window of its own it would keep the program from ending. The
+    // box up when the window closes goes with it, and later ones answer at once.
+    void boxesEndWithTheWindow() {
+        CCvcconfigApp::Options options;
+        options.simulator = true;
+        options.noSplash = true;
+        options.file = QStringLiteral(CORVANE_TEST_DATA "/worked-example.cvc");
+        BoxAnswerer boxes;
+        bool closed = false;
+        boxes.HoldUntil([&] { return closed; });  // nobody answers before the close
+        CCvcconfigApp app(options);
+        QVERIFY(app.InitInstance());
+        IMessageBoxService& service = app.Services().MessageBoxes();
+        int upAnswer = 0;
+        QObject context;
+        QTimer::singleShot(0, &context, [&] {
+            QTimer::singleShot(50, &context, [&] { closed = app.MainFrame()->close(); });
+            upAnswer = service.MessageBox("Zone Controller was successfully programmed.", MB_YESNO);
+        });
+        QTRY_VERIFY(closed);
+        QTRY_COMPARE(upAnswer, IDNO);  // the fallback, not the answerer's Yes
+        QCOMPARE(service.MessageBox("Zone Controller was successfully programmed.", MB_OK), IDOK);
+        QTest::qWait(100);
+        QCOMPARE(boxes.Texts(), QStringList());
+        app.ExitInstance(0);
     }
 
   private:
