@@ -196,6 +196,9 @@ bool CCommPropertyPage::OnWizardFinish() {
     m_pStage->bWizardMode = false;
     CCvcconfigDoc* doc = m_services.GetCurrentDoc();
     if (doc == nullptr) return true;
+    // The refresh below reloads the form from the document: what was typed there since the
+    // last save (names, ids, ids a check reset) goes into the document first.
+    doc->StoreViewEdits();
     StoreInDocument();
     const std::string path = m_pStage->strSetupFolder + m_pStage->strSetupName + ".cvc";
     // Renamed only: the new setup reaches the disk when the user saves it.

@@ -92,13 +92,15 @@ void CBackupCommands::OnOpenBackup() {
     m_lifecycle.OpenDocumentFile(list->currentItem()->data(Qt::UserRole).toString());
 }
 
-QStringList CBackupCommands::CompareLines(const QString& path, QString* pError) const {
+QStringList CBackupCommands::CompareLines(const QString& path, QString* pError) {
     CSetup other;
     std::string error;
     if (!ReadSetupFile(path.toStdString(), other, error)) {
         if (pError != nullptr) *pError = QString::fromStdString(error);
         return {};
     }
+    // The open setup is what the form shows, edits not yet saved included.
+    m_doc.StoreViewEdits();
     const std::vector<SetupDifference> differences = DiffSetups(m_doc.Setup(), other);
     QStringList lines;
     lines << tr("Open setup -> %1").arg(path);

@@ -35,7 +35,8 @@ class CBackupCommands : public QObject {
 
     // The differences between the open setup and the file, one line each ("field: open ->
     // file"); the first line says what was compared. Empty with *pError when unreadable.
-    QStringList CompareLines(const QString& path, QString* pError) const;
+    // The form's edits go into the document first.
+    QStringList CompareLines(const QString& path, QString* pError);
     // The last backup report (path, or the reason none was made).
     const QString& LastReport() const { return m_strLastReport; }
 

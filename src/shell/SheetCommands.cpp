@@ -19,7 +19,9 @@ namespace corvane {
 CSheetCommands::CSheetCommands(QWidget& window, CCvcconfigDoc& doc)
     : QObject(&window), m_window(window), m_doc(doc) {}
 
-std::string CSheetCommands::SheetHtml() const {
+std::string CSheetCommands::SheetHtml() {
+    // The sheet shows the setup as the form does, edits not yet saved included.
+    m_doc.StoreViewEdits();
     SetupSheetInfo info;
     info.setupName = BackupSetupName(m_doc);
     info.printedAt =
@@ -39,7 +41,7 @@ void CSheetCommands::OnPrint() {
     document.print(&printer);
 }
 
-bool CSheetCommands::ExportPdf(const QString& path, QString* pError) const {
+bool CSheetCommands::ExportPdf(const QString& path, QString* pError) {
     std::string error;
     if (WriteSetupSheetPdf(SheetHtml(), path.toStdString(), error)) return true;
     if (pError != nullptr) *pError = QString::fromStdString(error);

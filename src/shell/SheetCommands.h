@@ -16,11 +16,12 @@ class CSheetCommands : public QObject {
   public:
     CSheetCommands(QWidget& window, CCvcconfigDoc& doc);
 
-    // The sheet's HTML for the open setup (title: its file name without .cvc).
-    std::string SheetHtml() const;
+    // The sheet's HTML for the open setup as the form shows it, the form's edits stored in
+    // the document first (title: its file name without .cvc).
+    std::string SheetHtml();
     void OnPrint();
     void OnExportPdf();
-    bool ExportPdf(const QString& path, QString* pError) const;
+    bool ExportPdf(const QString& path, QString* pError);
 
   private:
     QWidget& m_window;

@@ -1,14 +1,23 @@
 // What the user typed on the form survives the commands that replace the components and
-// reload the form from the document, and a configuration read's backup holds it.
+// reload the form from the document (the wizard's Finish among them), a configuration read's
+// backup holds it, and Compare With and the setup sheet see it.
 
+#include <QMainWindow>
 #include <QPushButton>
+#include <QWizard>
 #include <QtTest>
 #include <filesystem>
 
 #include "FormFixture.h"
+#include "dialogs/MyPropertySheet.h"
 #include "document/Backups.h"
+#include "document/DocumentLifecycle.h"
+#include "document/FileDialogs.h"
+#include "document/RecentFiles.h"
 #include "document/SetupFile.h"
 #include "protocol/ConfigQueryReply.h"
+#include "shell/BackupCommands.h"
+#include "shell/SheetCommands.h"
 
 using namespace corvane;
 using namespace corvane::test;
@@ -26,6 +35,12 @@ std::vector<std::uint8_t> ConfigReply() {
     p.push_back(4);
     return p;
 }
+
+class NoFileDialogs : public IFileDialogs {
+  public:
+    QString GetOpenFileName(QWidget*) override { return {}; }
+    QString GetSaveFileName(QWidget*, const QString&) override { return {}; }
+};
 
 }  // namespace
 
@@ -105,6 +120,83 @@ class TypedEditsTest : public QObject {
         QCOMPARE(f.Cell(0, 0)->text(), QStringLiteral("1"));  // then the reply replaced it
         QCOMPARE(f.Edit(GetNameCtrlId(8))->text(), QStringLiteral("Garden"));
         f.app.SetBeforeApplyConfig({});
+    }
+
+    // File > New through to Finish keeps the names and ids typed since the last save, and
+    // an id a check reset on the form does not come back from the document.
+    void wizardFinishKeepsWhatWasTyped() {
+        const QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        FormFixture f(1, 2);  // limit 8, top 72
+        f.doc.SetPathName(dir.filePath("site1.cvc").toStdString());
+        f.doc.SetZoneComponent(6, 1, 50);  // as a file may hold it: out of range here
+        f.doc.SetZoneName("Lobby", 0);
+        f.doc.SetModifiedFlag(false);
+        f.view.OnUpdate();
+        QCOMPARE(f.Cell(6, 1)->text(), QStringLiteral("50"));
+        f.Type(f.Edit(GetNameCtrlId(5)), "Terrace");
+        f.Cell(5, 0)->setFocus();
+        f.Type(f.Cell(5, 0), "3");
+        f.Cell(5, 1)->setFocus();  // leaving 96/1: the range check resets 97/2
+        QCOMPARE(f.boxes.Texts(), std::vector<std::string>{RangeText(97, 2, 50).toStdString()});
+        QCOMPARE(f.Cell(6, 1)->text(), QStringLiteral("0"));
+
+        CMyPropertySheet wizard(f.app);
+        wizard.SetPathNameSetter(
+            [](CCvcconfigDoc& doc, const std::string& path) { doc.SetPathName(path); });
+        wizard.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+        QTest::mouseClick(wizard.button(QWizard::NextButton), Qt::LeftButton);
+        QTest::mouseClick(wizard.button(QWizard::NextButton), Qt::LeftButton);
+        QCOMPARE(wizard.currentId(), int(CMyPropertySheet::kBackgroundMusic));
+        QTest::mouseClick(wizard.button(QWizard::FinishButton), Qt::LeftButton);
+        QCOMPARE(wizard.result(), int(QDialog::Accepted));
+
+        QCOMPARE(f.Edit(GetNameCtrlId(5))->text(), QStringLiteral("Terrace"));
+        QCOMPARE(f.Edit(GetNameCtrlId(0))->text(), QStringLiteral("Lobby"));
+        QCOMPARE(f.Cell(5, 0)->text(), QStringLiteral("3"));
+        QCOMPARE(f.Cell(6, 1)->text(), QStringLiteral("0"));
+        QCOMPARE(f.doc.GetZoneName(5), std::string("Terrace"));
+        QCOMPARE(int(f.doc.GetZoneComponents(5)[0]), 3);
+        QCOMPARE(int(f.doc.GetZoneComponents(6)[1]), 0);
+        QCOMPARE(f.doc.GetSplitterCount(), 1);  // what the wizard set
+    }
+
+    // Compare With, Print and Export PDF work on the setup the form shows, typed names and
+    // ids included, not on what the last save or open left in the document.
+    void compareAndTheSheetSeeWhatWasTyped() {
+        const QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        FormFixture f(1, 2);
+        f.doc.SetPathName(dir.filePath("hotel.cvc").toStdString());
+        f.doc.SetModifiedFlag(false);
+        std::string error;
+        const std::string saved = dir.filePath("saved.cvc").toStdString();
+        QVERIFY2(WriteSetupFile(saved, f.doc.Setup(), error), error.c_str());
+        f.Type(f.Edit(GetNameCtrlId(7)), "Garden");
+        f.Cell(7, 0)->setFocus();
+        f.Type(f.Cell(7, 0), "6");
+
+        QMainWindow frame;
+        NoFileDialogs fileDialogs;
+        CRecentFiles recent(dir.filePath("recent.ini"));
+        CDocumentLifecycle lifecycle(f.doc, f.app, fileDialogs, recent, &frame);
+        CBackupCommands backups(frame, f.app, f.doc, lifecycle,
+                                [&] { return dir.filePath("backups").toStdString(); });
+        const QStringList lines = backups.CompareLines(QString::fromStdString(saved), nullptr);
+        QVERIFY2(lines.contains(QStringLiteral("zone 98 component 1: 6 -> 0")),
+                 qPrintable(lines.join('\n')));
+        QVERIFY2(lines.filter(QStringLiteral("Garden")).size() == 1, qPrintable(lines.join('\n')));
+
+        f.Type(f.Edit(GetNameCtrlId(7)), "Orchard");
+        f.Type(f.Cell(7, 0), "7");
+        CSheetCommands sheet(frame, f.doc);
+        const QString html = QString::fromStdString(sheet.SheetHtml());
+        QVERIFY2(html.contains(QStringLiteral("Orchard")), qPrintable(html));
+        QVERIFY(!html.contains(QStringLiteral("Garden")));
+        const QString pdf = dir.filePath("hotel.pdf");
+        QVERIFY(sheet.ExportPdf(pdf, nullptr));
+        QVERIFY(QFileInfo(pdf).size() > 0);
     }
 
   private:
