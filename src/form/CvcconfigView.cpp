@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 #include <algorithm>
 #include <limits>
 
@@ -64,6 +65,26 @@ bool IsLeavingField(const QFocusEvent* event) {
     return event->reason() != Qt::ActiveWindowFocusReason &&
            event->reason() != Qt::PopupFocusReason;
 }
+
+// Sees whether a box came up over the window while it lives (the window is then blocked).
+class CBoxWatch : public QObject {
+  public:
+    explicit CBoxWatch(QWidget* window) : m_pWindow(window) { m_pWindow->installEventFilter(this); }
+    ~CBoxWatch() override { m_pWindow->removeEventFilter(this); }
+    CBoxWatch(const CBoxWatch&) = delete;
+    CBoxWatch& operator=(const CBoxWatch&) = delete;
+    bool BoxShown() const { return m_bShown; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_pWindow && event->type() == QEvent::WindowBlocked) m_bShown = true;
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QWidget* m_pWindow;
+    bool m_bShown = false;
+};
 
 }  // namespace
 
@@ -176,9 +197,12 @@ void CCvcconfigView::RegisterControls() {
 void CCvcconfigView::ConnectSignals() {
     // Enter on a focused button presses it, as Space does; outside a dialog a push button
     // takes Enter only when it is an auto-default one.
-    for (QPushButton* button : {m_ui->sendConfigButton, m_ui->getConfigButton, m_ui->clearAllButton,
-                                m_ui->clearOutputButton})
+    m_commandButtons = {m_ui->sendConfigButton, m_ui->getConfigButton, m_ui->clearAllButton,
+                        m_ui->clearOutputButton};
+    for (QPushButton* button : m_commandButtons) {
         button->setAutoDefault(true);
+        button->installEventFilter(this);
+    }
     connect(m_ui->sendConfigButton, &QPushButton::clicked, this, &CCvcconfigView::OnSendConfig);
     connect(m_ui->getConfigButton, &QPushButton::clicked, this, &CCvcconfigView::OnGetConfig);
     connect(m_ui->clearAllButton, &QPushButton::clicked, this, &CCvcconfigView::OnClearAll);
@@ -320,6 +344,7 @@ void CCvcconfigView::AddOutputLine(const std::string& line) {
 }
 
 bool CCvcconfigView::eventFilter(QObject* watched, QEvent* event) {
+    if (RefusePress(watched, event)) return true;
     if (watched == m_ui->audioClassCombo && event->type() == QEvent::Wheel) {
         if (m_ui->audioClassCombo->hasFocus()) return QWidget::eventFilter(watched, event);
         event->ignore();
@@ -333,6 +358,14 @@ bool CCvcconfigView::eventFilter(QObject* watched, QEvent* event) {
     if (id != IDC_NO_SPLIT && !ComponentFromCtrlId(id, nullptr, nullptr)) {
         return QWidget::eventFilter(watched, event);
     }
+    // A press on one of the form's buttons moves the focus before the button gets the press;
+    // a check's box then takes the release in its own loop, and the button would go down
+    // after the box and stay down, its command never run.
+    auto* pressed = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason
+                        ? qobject_cast<QPushButton*>(QApplication::focusWidget())
+                        : nullptr;
+    if (pressed != nullptr && !m_commandButtons.contains(pressed)) pressed = nullptr;
+    CBoxWatch watch(window());
     // The field finishes losing the focus first (it drops its selection then), so that a
     // check that puts the focus back leaves it with its text selected.
     watched->event(event);
@@ -341,6 +374,29 @@ bool CCvcconfigView::eventFilter(QObject* watched, QEvent* event) {
     } else {
         OnKillfocusComponent();
     }
+    if (pressed != nullptr && watch.BoxShown()) RefuseNextPress(pressed);
+    return true;
+}
+
+void CCvcconfigView::RefuseNextPress(QPushButton* button) {
+    // The press comes next in the same event, before anything queued; a press that does not
+    // come (the focus moved by other means) must not cost the user's next click.
+    m_pRefusedPress = button;
+    QTimer::singleShot(0, this, [this] { m_pRefusedPress = nullptr; });
+}
+
+bool CCvcconfigView::RefusePress(QObject* watched, const QEvent* event) {
+    if (m_pRefusedPress == nullptr || watched != m_pRefusedPress ||
+        (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick))
+        return false;
+    const QString command = m_pRefusedPress->text().remove(QLatin1Char('&'));
+    m_pRefusedPress = nullptr;
+    // The user has read a box and the form has changed since the press: the command waits
+    // for a press made with the form in view.
+    AddOutputLine(tr("%1 was not done: leaving the field ran its check first. Look at the "
+                     "form, then press %1 again.")
+                      .arg(command)
+                      .toStdString());
     return true;
 }
 

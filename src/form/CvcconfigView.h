@@ -3,6 +3,7 @@
 // audio class, the number of splitters, the four command buttons and the output list. It is
 // the working copy of the names and components; the document receives them when it is saved.
 
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "platform/OutputList.h"
 
 class QLineEdit;
+class QPushButton;
 
 namespace Ui {
 class CvcconfigView;
@@ -109,6 +111,10 @@ class CCvcconfigView : public QWidget,
     void FillAudioClassList();
     void OnChangeComponent(int zoneIndex, int componentIndex);
     void OnChangeNameField();
+    // A button press whose focus move raised a check's box is refused, with a line saying
+    // so (the box took the release; the button would stay down and its command not run).
+    void RefuseNextPress(QPushButton* button);
+    bool RefusePress(QObject* watched, const QEvent* event);
 
     // IZoneCheckForm
     void StoreFromControls() override { UpdateData(true); }
@@ -123,6 +129,8 @@ class CCvcconfigView : public QWidget,
     CCvcconfigDoc* m_pDocument = nullptr;
     std::array<QLineEdit*, kComponentCells> m_pCells{};
     std::array<CUpDown*, kComponentCells> m_pCellSpins{};
+    QList<QPushButton*> m_commandButtons;  // the four buttons of the form
+    QPointer<QPushButton> m_pRefusedPress;
 
     int m_nSplitters = 0;
     int m_nAudioClass = -1;
