@@ -1,5 +1,6 @@
 #include "sim/SimConfigStore.h"
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <span>
 #include <vector>
@@ -24,6 +25,23 @@ bool IsValidSplitterCount(int value) {
 }
 bool IsValidMusicZone(int value) {
     return value >= 1 && value <= kBackgroundMusicZones;
+}
+
+constexpr int kStoreVersion = 1;
+
+std::string NotAStore(const std::string& path, const char* why) {
+    return path + ": not a store written by corvane-zcsim (" + why + ")";
+}
+
+// The store's own fields, or the four of a store from before the format field: an export has
+// others (names, traces), so it never passes for one.
+bool IsStoreObject(const nlohmann::json& root) {
+    if (!root.is_object()) return false;
+    if (root.contains("format")) {
+        return root["format"] == kSimStoreFormat && root.contains("version") &&
+               root["version"] == kStoreVersion && root.size() == 6;
+    }
+    return root.size() == 4;
 }
 
 }  // namespace
@@ -55,7 +73,9 @@ std::uint8_t ParseConfigCommand(const std::uint8_t* payload, std::size_t length,
 }
 
 bool SaveConfigJson(const std::string& path, const CSetup& config, std::string& error) {
-    nlohmann::json root;
+    nlohmann::ordered_json root;
+    root["format"] = kSimStoreFormat;
+    root["version"] = kStoreVersion;
     root["audioClass"] = config.settings[kSettingAudioClass];
     root["splitters"] = config.settings[kSettingSplitters];
     nlohmann::json zones = nlohmann::json::array();
@@ -80,12 +100,17 @@ bool LoadConfigJson(const std::string& path, CSetup& config, std::string& error)
     nlohmann::json root;
     std::string parseError;
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    // The parser's own message may quote the file's bytes; the reason stays one line.
     if (!ParseJsonBounded(text, root, parseError)) {
-        error = path + ": not a stored configuration (" + parseError + ")";
+        error = NotAStore(path, "not JSON");
+        return false;
+    }
+    if (!IsStoreObject(root)) {
+        error = NotAStore(path, "no store's format field");
         return false;
     }
     const auto isInt = [](const nlohmann::json& v) { return v.is_number_integer(); };
-    bool ok = root.is_object() && root.contains("audioClass") && isInt(root["audioClass"]) &&
+    bool ok = root.contains("audioClass") && isInt(root["audioClass"]) &&
               root.contains("splitters") && isInt(root["splitters"]) && root.contains("zones") &&
               root["zones"].is_array() && root["zones"].size() == kLogicalZones &&
               root.contains("backgroundMusic") && root["backgroundMusic"].is_array();
@@ -113,11 +138,19 @@ bool LoadConfigJson(const std::string& path, CSetup& config, std::string& error)
         if (ok) result.backgroundMusic[zone.get<int>() - 1] = 1;
     }
     if (!ok) {
-        error = path + ": not a stored configuration";
+        error = NotAStore(path, "a value out of range or missing");
         return false;
     }
     config = result;
     return true;
+}
+
+bool MayKeepConfigIn(const std::string& path, std::string& error) {
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(path, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return true;
+    CSetup ignored;
+    return LoadConfigJson(path, ignored, error);
 }
 
 }  // namespace corvane

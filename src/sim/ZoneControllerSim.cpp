@@ -123,8 +123,10 @@ void CZoneControllerSim::Store(CSetup config) {
     m_stored = config;
     m_bProgrammed = true;
     m_strFileProblem.clear();
-    if (!m_settings.configFile.empty()) {
-        SaveConfigJson(m_settings.configFile, m_stored, m_strFileProblem);
+    // Asked again at each store: the name may have been given to someone's file meanwhile.
+    const std::string& file = m_settings.configFile;
+    if (!file.empty() && MayKeepConfigIn(file, m_strFileProblem)) {
+        SaveConfigJson(file, m_stored, m_strFileProblem);
     }
 }
 

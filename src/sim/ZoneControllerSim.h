@@ -25,7 +25,8 @@ struct SimSettings {
     std::uint8_t headerByte = 0x01;
     SimUnits units = DefaultUnits();
     SimFaults faults;
-    // Where the accepted configuration is kept between runs (empty: memory only).
+    // Where the accepted configuration is kept between runs (empty: memory only); a file
+    // there that is not one of the simulator's stores is left alone.
     std::string configFile;
     // What the configuration query carries before the controller was ever programmed.
     std::uint8_t factoryClass = 0xFF;

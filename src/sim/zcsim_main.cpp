@@ -15,6 +15,7 @@
 #include "platform/Version.h"
 #include "protocol/MessageCodes.h"
 #include "sim/PtyServer.h"
+#include "sim/SimConfigStore.h"
 #include "sim/SimUnits.h"
 
 namespace {
@@ -111,7 +112,11 @@ void AddOptions(CLI::App& app, Options& o) {
     units->add_option("--controller-firmware", o.controllerFirmware,
                       "Controller firmware version MAJOR.MINOR (default 2.07)");
     units->add_option("--config-file", sim.configFile,
-                      "Keep the accepted configuration in this JSON file across runs");
+                      std::string("Keep the accepted configuration in FILE across runs (a name "
+                                  "such as controller") +
+                          kSimStoreExtension +
+                          "). FILE must be missing or a store corvane-zcsim wrote; a setup, "
+                          "its export or any other file is left alone (exit status 2)");
     units
         ->add_option("--factory-class", o.factoryClass,
                      "Class byte of the configuration query before programming (default 255)")
@@ -260,6 +265,12 @@ int main(int argc, char** argv) {
     std::string error;
     if (!ToSettings(options, error)) {
         std::cerr << "error: " << error << std::endl;
+        return 2;
+    }
+    const std::string& store = options.server.sim.configFile;
+    if (!store.empty() && !MayKeepConfigIn(store, error)) {
+        std::cerr << "error: --config-file " << error << "; give the name of a new file or of "
+                  << "an earlier store" << std::endl;
         return 2;
     }
     if (!options.server.linkPath.empty() &&

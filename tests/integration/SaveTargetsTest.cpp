@@ -150,7 +150,7 @@ std::vector<Writer> Writers(const fs::path& state) {
                  [&](std::string& e) { return WriteSetupFile(path, SampleSetup(), e); }, error);
          },
          [setupBytes](const std::string& content) { return content == setupBytes; }},
-        {"simulator store", ".json", "",
+        {"simulator store", ".zcsim", "",
          [](const std::string&, const std::string& path, std::string& error) {
              return RunAsNobodyOk(
                  [&](std::string& e) { return SaveConfigJson(path, SampleSetup(), e); }, error);

@@ -196,7 +196,7 @@ TEST_F(SimFaults, UnplugCountSpansReplies) {
 
 TEST_F(SimFaults, StoredConfigurationSurvivesARestartThroughItsFile) {
     const auto path = std::filesystem::temp_directory_path() /
-                      ("corvane-sim-store-" + std::to_string(::getpid()) + ".json");
+                      ("corvane-sim-store-" + std::to_string(::getpid()) + ".zcsim");
     std::filesystem::remove(path);
     m_settings.configFile = path.string();
     Make();
@@ -215,10 +215,18 @@ TEST_F(SimFaults, StoredConfigurationSurvivesARestartThroughItsFile) {
     EXPECT_EQ(reply[61], 2);
     EXPECT_EQ(reply[62], 4);
 
-    std::ofstream(path) << "{\"audioClass\": 7}";
+    // Someone's own file under that name is read as nothing and never replaced.
+    const std::string foreign = "{\"audioClass\": 7}";
+    std::ofstream(path) << foreign;
     Make();
     EXPECT_FALSE(m_sim->IsProgrammed());
     EXPECT_FALSE(m_sim->FileProblem().empty());
+    Answer(ConfigCommand(1, 5, 42, {2, 4}));
+    EXPECT_TRUE(m_sim->IsProgrammed());
+    EXPECT_NE(m_sim->FileProblem().find("not a store written by corvane-zcsim"), std::string::npos)
+        << m_sim->FileProblem();
+    std::ifstream in(path);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), foreign);
     std::filesystem::remove(path);
 }
 

@@ -15,10 +15,14 @@
 #include <memory>
 #include <thread>
 
+#include "SimTestSupport.h"
+#include "document/SetupFile.h"
+#include "document/SetupJson.h"
 #include "link/ControllerLink.h"
 #include "link/FrameCodec.h"
 #include "platform/TtyD2xx.h"
 #include "support/ChildProcess.h"
+#include "support/PtyPair.h"
 #include "support/RecordingMessageBox.h"
 #include "support/RecordingPoster.h"
 #include "support/TempFolder.h"
@@ -27,7 +31,6 @@ namespace corvane::test {
 namespace {
 
 using namespace std::chrono_literals;
-using Bytes = std::vector<std::uint8_t>;
 
 const Bytes kFirmwareQuery = {0x00, 0xFD, 6, 1};
 const Bytes kFirmwareReply = {0x00, 0xFD, 6, 1, 0, 0, 2, 7, 1, 1, 4, 2, 1, 4};
@@ -52,12 +55,17 @@ class ZcsimOverPty : public testing::Test {
         }
     }
 
+    // The simulator's terminal by a link of this test's own: the path it prints names a
+    // terminal number that, once freed, the system may give to anyone, and a link left by
+    // another process may lead to it; the link is the test's alone and goes with the run.
     std::string StartSim(std::vector<std::string> args) {
-        args.push_back("--trace");
+        EXPECT_FALSE(m_dir.Path().empty());
+        const std::string link = (m_dir / ("zc" + std::to_string(++m_nLinks))).string();
+        args.insert(args.end(), {"--trace", "--link", link});
         EXPECT_TRUE(m_sim.Start(CORVANE_ZCSIM_PATH, args));
         const auto path = m_sim.ReadOutLine(5s);
         EXPECT_TRUE(path.has_value()) << "corvane-zcsim printed no terminal path";
-        return path.value_or("");
+        return link;
     }
 
     void StartLink(const std::string& port) {
@@ -89,6 +97,8 @@ class ZcsimOverPty : public testing::Test {
         return std::nullopt;
     }
 
+    CTempFolder m_dir;
+    int m_nLinks = 0;
     ChildProcess m_sim;
     RecordingPoster m_poster;
     RecordingMessageBox m_boxes;
@@ -218,12 +228,9 @@ TEST_F(ZcsimOverPty, LongestEscapedPayloadArrivesIntact) {
 }
 
 TEST_F(ZcsimOverPty, UnplugMidFrameAndReconnectThroughTheLink) {
-    const std::string link = (std::filesystem::temp_directory_path() /
-                              ("corvane-zcsim-" + std::to_string(::getpid()) + ".tty"))
-                                 .string();
-    const std::string first = StartSim({"--link", link, "--unplug-after-bytes", "12",
-                                        "--unplug-linger", "300", "--come-back-after", "1"});
-    ASSERT_EQ(std::filesystem::read_symlink(link).string(), first);
+    const std::string link = StartSim(
+        {"--unplug-after-bytes", "12", "--unplug-linger", "300", "--come-back-after", "1"});
+    const std::string first = std::filesystem::read_symlink(link).string();
     StartLink(link);
     Send(kFirmwareQuery);  // its reply is cut after 12 of 20 bytes, then the line goes
     ASSERT_TRUE(m_poster.WaitFor(WM_CONTROLLER_DISCONNECTED, 5s));
@@ -291,7 +298,15 @@ TEST(ZcsimProgram, LinkReplacesOnlyAStaleLinkToATerminal) {
     const std::vector<Row> rows = {
         {"free name", [](const fs::path&) {}, ""},
         {"stale link to a terminal",
-         [](const fs::path& p) { fs::create_symlink("/dev/pts/4095", p); }, ""},
+         [](const fs::path& p) {
+             std::string gone;  // a terminal of the test's own, closed before the run
+             {
+                 PtyPair pty;
+                 gone = pty.SlavePath();
+             }
+             fs::create_symlink(gone, p);
+         },
+         ""},
         {"the user's file", [&](const fs::path& p) { fs::copy_file(setup, p); }, "a file"},
         {"link to the user's file", [&](const fs::path& p) { fs::create_symlink(setup, p); },
          "a link to " + setup.string()},
@@ -328,6 +343,70 @@ TEST(ZcsimProgram, LinkReplacesOnlyAStaleLinkToATerminal) {
         EXPECT_EQ(fs::is_regular_file(link) ? ReadTextFile(link) : "", content);
     }
     EXPECT_EQ(ReadTextFile(setup), "the user's setup");
+}
+
+// --config-file takes a missing name or a store the simulator wrote; a setup, its export or
+// any other file is refused before the terminal is announced and stays as it was.
+TEST(ZcsimProgram, ConfigFileIsNeverAnotherProgramsFile) {
+    namespace fs = std::filesystem;
+    CTempFolder dir;
+    ASSERT_FALSE(dir.Path().empty());
+    CSetup setup;
+    setup.zoneNames[0] = "Lobby";
+    setup.zoneComponents[0][0] = 7;
+    std::string error;
+    ASSERT_TRUE(WriteSetupFile((dir / "lobby.cvc").string(), setup, error)) << error;
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {"lobby.cvc", ReadTextFile(dir / "lobby.cvc")},
+        {"lobby.json", SetupToJson(setup)},
+        {"notes.txt", "the installer's notes\n"},
+        {"empty", ""},
+        {"other.json", "{\"audioClass\": 0, \"splitters\": 2}\n"},
+    };
+    for (const auto& [name, content] : rows) {
+        SCOPED_TRACE(name);
+        const fs::path path = dir / name;
+        if (name != "lobby.cvc") std::ofstream(path, std::ios::binary) << content;
+        const ProgramResult result =
+            RunProgram(CORVANE_ZCSIM_PATH, {"--config-file", path.string()}, {}, 10s);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.out, "");  // no terminal was announced
+        EXPECT_EQ(result.err.rfind("error: --config-file " + path.string() +
+                                       ": not a store written by corvane-zcsim",
+                                   0),
+                  0u)
+            << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        EXPECT_EQ(ReadTextFile(path), content);
+    }
+}
+
+// The store a run leaves is taken by the next, and cannot be mistaken for an export.
+TEST_F(ZcsimOverPty, ConfigFileKeepsWhatTheControllerAccepted) {
+    const std::string store = (m_dir / "controller.zcsim").string();
+    StartLink(StartSim({"--config-file", store}));
+    Send(ConfigCommand(1, 5, 42, {2, 4}));
+    const auto accepted = NextPayload(5s);
+    ASSERT_TRUE(accepted.has_value());
+    EXPECT_EQ((*accepted)[4], 0) << "refused";
+    StopLink();
+    EXPECT_EQ(m_sim.Terminate(), 0);
+    const std::string text = ReadTextFile(store);
+    EXPECT_NE(text.find("\"format\": \"corvane-zcsim store\""), std::string::npos) << text;
+    CSetup asSetup;
+    SetupFileLayout layout;
+    std::string error;
+    EXPECT_FALSE(SetupFromJson(text, asSetup, layout, error));
+
+    m_poster.Clear();
+    StartLink(StartSim({"--config-file", store}));
+    Send({0x00, 0xFD, 6, 2, 1});  // the configuration query
+    const auto reply = NextPayload(5s);
+    ASSERT_TRUE(reply.has_value());
+    ASSERT_GE(reply->size(), 9u);
+    EXPECT_EQ((*reply)[4], 0);  // programmed
+    EXPECT_EQ((*reply)[5], 1);
+    EXPECT_EQ((*reply)[8], 42);
 }
 
 TEST(ZcsimProgram, HelpNamesEveryFaultAndMistakesAreUsageErrors) {
