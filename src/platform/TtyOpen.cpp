@@ -15,6 +15,7 @@
 
 #include "platform/PortList.h"
 #include "platform/SerialD2xx.h"
+#include "platform/SessionTerminal.h"
 
 namespace corvane {
 namespace {
@@ -67,6 +68,12 @@ std::string InUseProblem(const std::string& path) {
     return path + " is in use by another program";
 }
 
+std::string SessionTerminalProblem(const std::string& path) {
+    return path +
+           " is the controlling terminal of a session (a shell or a login uses it), not the "
+           "bridge's serial port; it is left as it is";
+}
+
 TtyOpenResult OpenTty(const std::string& path) {
     // Follow a by-id link or a simulator's symlink to the device it names now.
     char real[PATH_MAX];
@@ -92,6 +99,12 @@ TtyOpenResult OpenTty(const std::string& path) {
                                      : FT_DEVICE_NOT_OPENED;
         return Failure(status, ErrnoProblem(path, error));
     }
+
+    // A terminal that a session uses (a shell's, a login's, this program's own /dev/tty) is
+    // someone's screen and keyboard: a link left behind by a simulator leads to one once the
+    // system gives its number to a new terminal. Refused before anything about it changes.
+    if (IsSessionTerminal(fd))
+        return Failure(FT_DEVICE_NOT_OPENED, SessionTerminalProblem(path), fd);
 
     // The lock first: TIOCEXCL stays on the device after we close, so set it only once the
     // port is ours. flock also keeps out a second open by a privileged user or this process.

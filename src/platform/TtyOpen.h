@@ -1,8 +1,8 @@
 #pragma once
 // Opening a serial device the way the tty backend needs it: the path followed to the real
-// device, read-write, no controlling terminal, non-blocking, exclusive (TIOCEXCL and an
-// advisory flock), raw 19200 8N1 without flow control. On failure, a status and a reason a
-// user can act on.
+// device, read-write, no controlling terminal, non-blocking, never a terminal that a session
+// uses, exclusive (TIOCEXCL and an advisory flock), raw 19200 8N1 without flow control. On
+// failure, a status and a reason a user can act on.
 
 #include <string>
 
@@ -25,5 +25,6 @@ void CloseTty(int fd);
 // The reasons OpenTty gives (and NoPortProblem from platform/SerialD2xx.h).
 std::string PermissionProblem(const std::string& path, const std::string& group);
 std::string InUseProblem(const std::string& path);
+std::string SessionTerminalProblem(const std::string& path);
 
 }  // namespace corvane

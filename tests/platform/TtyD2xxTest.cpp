@@ -16,6 +16,7 @@
 #include "platform/TtyD2xx.h"
 #include "platform/TtyOpen.h"
 #include "support/PtyPair.h"
+#include "support/SessionTerminal.h"
 
 namespace corvane {
 namespace {
@@ -250,10 +251,16 @@ TEST_F(TtyD2xxTest, OpenFailuresGiveReasons) {
     };
     const std::string regular = (m_dir / "not-a-tty").string();
     std::ofstream(regular) << "x";
+    // Another session's terminal, by a link as a simulator's stale link would lead to it.
+    test::SessionTerminal shell;
+    ASSERT_TRUE(shell.Start());
+    const std::string link = (m_dir / "zc").string();
+    std::filesystem::create_symlink(shell.SlavePath(), link);
     const std::vector<Row> rows = {
         {"/nonexistent/ttyUSB0", FT_DEVICE_NOT_FOUND,
          "/nonexistent/ttyUSB0: No such file or directory"},
         {regular, FT_DEVICE_NOT_OPENED, regular + ": Inappropriate ioctl for device"},
+        {link, FT_DEVICE_NOT_OPENED, SessionTerminalProblem(link)},
     };
     for (const Row& row : rows) {
         CTtyD2xx device(row.path);
