@@ -1,15 +1,27 @@
-# Sourced by scripts/run and scripts/test: installs the Debian packages the build needs,
-# only those that are missing, so a second run costs one dpkg query.
+# Sourced by the scripts: installs the Debian packages a step needs, only those that are
+# missing, so a second run costs one dpkg query.
+
+# Building the three programs and running them (scripts/run; every other step needs them too).
 corvane_packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
     libcli11-dev nlohmann-json3-dev libudev-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
-    clang clang-format
-    appstream desktop-file-utils libxml2-utils
-    poppler-utils
-    lintian help2man dpkg-dev bash-completion
 )
+
+# The tests and benchmarks (scripts/test, .ci/run): the test libraries, the checkers of the
+# installed files, the PDF reader of the sheet's tests, bash completion and man for theirs.
+corvane_test_packages=(
+    libgtest-dev libgmock-dev libbenchmark-dev
+    appstream desktop-file-utils libxml2-utils
+    poppler-utils bash-completion man-db help2man
+)
+
+# Only scripts/check-format, and scripts/fuzz's compiler.
+corvane_format_packages=(clang-format)
+corvane_fuzz_packages=(clang)
+
+# Only scripts/check-package: the .deb files packed and checked as Debian would.
+corvane_package_packages=(lintian dpkg-dev appstream)
 
 # Only scripts/screenshots.sh: a virtual X display for the shot at a laptop's screen size.
 corvane_screenshot_packages=(xvfb xauth)

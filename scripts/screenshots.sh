@@ -18,6 +18,6 @@ scripts/screenshots-dialogs.sh "$build"
 # The program as it starts on a 1366 x 768 laptop screen, on a virtual X display of that size
 # (no window manager there, so the window keeps the first size it chose for that screen).
 source scripts/deps.sh
-corvane_install_missing "${corvane_screenshot_packages[@]}"
+corvane_install_missing "${corvane_screenshot_packages[@]}" "${corvane_test_packages[@]}"
 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1366x768x24" \
     "$build/tests/shell/corvane-main-screenshot" --as-started docs/images/main-window-1366x768.png
