@@ -39,7 +39,8 @@ bool SameFile(const std::string& a, const std::string& b) {
            std::filesystem::weakly_canonical(b, error);
 }
 
-// Counts the document's refreshes: ApplyConfigResp ends with one.
+// Counts the document's refreshes: ApplyConfigResp ends with one when it wrote the reply,
+// which it does only in full.
 class AppliedView : public IDocumentView {
   public:
     void OnUpdate() override { ++updates; }
@@ -127,8 +128,6 @@ int RunGet(CDeviceSession& session, const GetOptions& options) {
     doc.AddView(&view);
     services.App().SetCurrentDoc(&doc);
     if (!options.base.empty()) services.App().SetBeforeApplyConfig(BackupBeforeGet(services));
-    bool inFull = false;
-    services.App().SetAfterApplyConfig([&inFull](bool full) { inFull = full; });
 
     int result = 1;
     if (services.Connect() && services.Send(BuildConfigQuery())) {
@@ -139,10 +138,6 @@ int RunGet(CDeviceSession& session, const GetOptions& options) {
             services.ReportNoReply(NoReply(session));
         } else if (view.updates == 0) {
             services.Error("the configuration was not applied; " + options.out +
-                           " was not written");
-        } else if (!inFull) {
-            // The setup would mix the controller's values with the base's.
-            services.Error("the configuration was not applied in full; " + options.out +
                            " was not written");
         } else if (!WriteSetupFile(options.out, doc.Setup(), error, &layout)) {
             services.Error(error);

@@ -87,14 +87,19 @@ int VerifySentConfiguration(CCommandServices& services, const std::vector<std::u
     }
     std::vector<std::string> problems;
     const CSetup held = ReadBack(Payload(reply), &problems);
-    for (const std::string& problem : problems) services.Error(problem);
+    if (!problems.empty()) {
+        // A refused read-back writes nothing: there is no held setup to compare with.
+        for (const std::string& problem : problems) services.Error(problem);
+        services.Error("verify failed: the Zone Controller's configuration could not be read");
+        return 1;
+    }
 
     const std::vector<SetupDifference> differences =
         DiffSetups(SetupFromConfigCommand(command), held, SetupDiffScope::kControllerSide);
     for (const SetupDifference& difference : differences)
         std::cout << FormatDifference(difference) << "\n";
     std::cout.flush();
-    if (!differences.empty() || !problems.empty()) {
+    if (!differences.empty()) {
         services.Error(
             "verify failed: the Zone Controller does not hold the configuration "
             "that was sent (" +

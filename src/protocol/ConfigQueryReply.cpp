@@ -1,10 +1,12 @@
 #include "protocol/ConfigQueryReply.h"
 
 #include <string>
+#include <vector>
 
 #include "document/CvcconfigDoc.h"
 #include "platform/MessageBox.h"
 #include "protocol/AppServices.h"
+#include "protocol/ConfigReplyCheck.h"
 #include "protocol/MessageCodes.h"
 
 namespace corvane {
@@ -25,9 +27,6 @@ bool ClassValid(std::uint8_t c) {
 }
 bool SplittersValid(std::uint8_t n) {
     return n >= 1 && n <= 17;
-}
-bool ComponentValid(std::uint8_t v) {
-    return v <= 68 || (v >= 71 && v <= 87);
 }
 
 // The mismatch statuses share one pattern and differ only in their texts.
@@ -119,17 +118,17 @@ const MismatchTexts* FindMismatch(std::uint8_t status) {
     return nullptr;
 }
 
-std::string CutShortLine(const bool (&named)[kLogicalZones]) {
-    std::string zones;
-    int count = 0;
-    for (int z = 0; z < kLogicalZones; ++z) {
-        if (named[z]) continue;
-        if (count++ > 0) zones += ", ";
-        zones += std::to_string(kFirstLogicalZone + z);
+constexpr const char* kLinePrefix = "Get Configuration Result: Error. ";
+
+// The reasons a reply was refused: each as a line of the output list, and together in one
+// box, so the user who missed the list still learns why the form did not change.
+void ReportRefused(CAppServices& app, const std::vector<std::string>& problems) {
+    std::string box = "The configuration from the Zone Controller was not applied:";
+    for (const std::string& problem : problems) {
+        app.AddOutputLine(kLinePrefix + problem);
+        box += "\n" + problem;
     }
-    return "Get Configuration Result: Error. The reply was cut short: logical zone" +
-           std::string(count == 1 ? " " : "s ") + zones + (count == 1 ? " was" : " were") +
-           " not received.";
+    app.MessageBox(box, MB_ICONHAND);
 }
 
 }  // namespace
@@ -163,59 +162,31 @@ void ProcessConfigResp(CAppServices& app, Payload payload) {
 bool ApplyConfigResp(CAppServices& app, Payload payload) {
     CCvcconfigDoc* doc = app.GetCurrentDoc();
     if (doc == nullptr || payload.size() <= kSplittersByte) return false;
+    // All or nothing: a reply that would leave some zones as they were, or drop values it
+    // cannot hold, is not the controller's setup, and the form keeps the one it showed.
+    const std::vector<std::string> problems = ConfigReplyProblems(payload);
+    if (!problems.empty()) {
+        ReportRefused(app, problems);
+        return false;
+    }
     // What the form shows goes into the document first: the backup then holds the setup as
     // the user saw it, and the names, which the reply does not carry, survive the refresh.
     doc->StoreViewEdits();
     app.NotifyBeforeApplyConfig(*doc);
-    bool ok = true;
     doc->SetAudioClass(payload[kClassByte]);
     doc->SetSplitterCount(payload[kSplittersByte]);
-
-    // Groups sit at fixed places; a refused group byte moves on by a whole group so the scan
-    // stays in step with the layout and never reads into the background-music part. A group
-    // cut short by the end of a short reply is left out.
-    const std::size_t groupsEnd = std::min(payload.size(), kFixedPart);
-    bool named[kLogicalZones] = {};
-    for (std::size_t at = kFirstGroupByte; at + kGroupSize <= groupsEnd; at += kGroupSize) {
-        const std::uint8_t b = payload[at];
-        if (b < kFirstLogicalZone || b >= kFirstLogicalZone + kLogicalZones) {
-            app.AddOutputLine(
-                "Get Configuration Result: Error. Expected logical zone ID, received: " +
-                std::to_string(b));
-            ok = false;
-            continue;
-        }
-        const int z = b - kFirstLogicalZone;
-        named[z] = true;
-        for (int comp = 0; comp < kComponentsPerZone; ++comp) {
-            const std::uint8_t v = payload[at + 1 + comp];
-            if (ComponentValid(v)) doc->SetZoneComponent(z, comp, v);
-        }
+    for (std::size_t at = kFirstGroupByte; at + kGroupSize <= kFixedPart; at += kGroupSize) {
+        const int z = payload[at] - kFirstLogicalZone;
+        for (int comp = 0; comp < kComponentsPerZone; ++comp)
+            doc->SetZoneComponent(z, comp, payload[at + 1 + static_cast<std::size_t>(comp)]);
     }
-
-    // A reply too short for the nine groups leaves some logical zones as they were: the
-    // setup is then not the controller's, and the user is told which zones are missing.
-    if (payload.size() < kFixedPart) {
-        app.AddOutputLine(CutShortLine(named));
-        ok = false;
-    }
-
     for (int j = 0; j < kBackgroundMusicZones; ++j) doc->SetBackgroundMusic(j, 0);
-    for (std::size_t at = kFixedPart; at < payload.size(); ++at) {
-        const std::uint8_t b = payload[at];
-        if (b >= 1 && b <= kBackgroundMusicZones) {
-            doc->SetBackgroundMusic(b - 1, 1);
-        } else {
-            app.AddOutputLine(
-                "Get Configuration Result: Error. Received an invalid Background music zone " +
-                std::to_string(b) + ".");
-            ok = false;
-        }
-    }
+    for (std::size_t at = kFixedPart; at < payload.size(); ++at)
+        doc->SetBackgroundMusic(payload[at] - 1, 1);
 
     doc->UpdateAllViews();
-    app.NotifyAfterApplyConfig(ok);
-    return ok;
+    app.NotifyAfterApplyConfig(true);
+    return true;
 }
 
 }  // namespace corvane

@@ -12,8 +12,9 @@ class CAppServices;
 void ProcessConfigResp(CAppServices& app, Payload payload);
 
 // Writes the reply's class, splitters, groups and background-music zones into the current
-// document and refreshes its views. True when it added no error line; false also when there
-// is no current document (nothing is written then).
+// document and refreshes its views, all or nothing: a reply that ConfigReplyProblems refuses
+// writes nothing and gives its reasons as output lines and in one box. True when the reply
+// was written; false also when there is no current document (nothing is written then).
 bool ApplyConfigResp(CAppServices& app, Payload payload);
 
 }  // namespace corvane

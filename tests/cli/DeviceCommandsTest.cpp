@@ -500,12 +500,15 @@ TEST_F(DeviceCommandsOverPty, FaultsGiveExitStatusOutputAndLog) {
     ASSERT_EQ(OnPort({"send", Path("a.cvc")}).exitCode, 0);  // the controller holds a setup
     StopSim();
     const std::string notWritten =
-        "the configuration was not applied in full; " + Path("b.cvc") + " was not written";
-    const std::string badGroup =
-        "Get Configuration Result: Error. Expected logical zone ID, received: 90";
-    const std::string cutShort =
-        "Get Configuration Result: Error. The reply was cut short: logical zones 98, 99 were "
-        "not received.";
+        "the configuration was not applied; " + Path("b.cvc") + " was not written";
+    const std::string refusedGet = "The configuration from the Zone Controller was not applied:";
+    const std::string badGroupWhy = "Expected logical zone ID, received: 90";
+    const std::string noZone91 = "Logical zone 91 was not received.";
+    const std::string cutShortWhy =
+        "The reply was cut short: logical zones 98, 99 were not received.";
+    const std::string lineStart = "Get Configuration Result: Error. ";
+    const std::string badGroup = lineStart + badGroupWhy;
+    const std::string cutShort = lineStart + cutShortWhy;
     const std::string refused =
         "Detected an Audio Class of wiring mismatch. Unable to program the Zone Controller.";
     const std::string doubt =
@@ -534,16 +537,19 @@ TEST_F(DeviceCommandsOverPty, FaultsGiveExitStatusOutputAndLog) {
          {"--bad-group", "90"},
          {"get", "-o", Path("b.cvc")},
          1,
-         badGroup + "\n",
-         "error: " + notWritten + "\n",
-         {"OnGetConfig", badGroup, "error: " + notWritten, "Exit status: 1"}},
+         badGroup + "\n" + lineStart + noZone91 + "\n",
+         "error: " + refusedGet + "\n" + badGroupWhy + "\n" + noZone91 + "\nerror: " + notWritten +
+             "\n",
+         {"OnGetConfig", badGroup, "error: " + refusedGet, badGroupWhy, "error: " + notWritten,
+          "Exit status: 1"}},
         {"52-byte reply",
          {"--cut-config-reply", "52"},
          {"get", "-o", Path("b.cvc")},
          1,
          cutShort + "\n",
-         "error: " + notWritten + "\n",
-         {"OnGetConfig", cutShort, "error: " + notWritten, "Exit status: 1"}},
+         "error: " + refusedGet + "\n" + cutShortWhy + "\nerror: " + notWritten + "\n",
+         {"OnGetConfig", cutShort, "error: " + refusedGet, cutShortWhy, "error: " + notWritten,
+          "Exit status: 1"}},
         {"doubtful reply, nobody to ask",
          {"--refuse-query", "5"},
          {"get", "-o", Path("b.cvc")},

@@ -4,6 +4,7 @@
 
 #include "ReplyFixture.h"
 #include "protocol/ConfigQueryReply.h"
+#include "protocol/MessageCodes.h"
 
 namespace corvane::test {
 namespace {
@@ -227,21 +228,6 @@ TEST_F(ConfigQueryReplyTest, FullReplyWritesEveryValueAndRefreshesTheForm) {
     EXPECT_TRUE(doc.IsModified());
 }
 
-TEST_F(ConfigQueryReplyTest, RefusedComponentsKeepTheirValuesSilently) {
-    for (std::uint8_t bad : {69, 70, 88, 90, 255}) {
-        SCOPED_TRACE(int(bad));
-        doc.ReplaceSetup(before);
-        boxes.Clear();
-        Bytes reply = ConfigReply(0, 0, 2);
-        reply[8] = bad;  // zone 91, component 1
-        Deliver(reply);
-        EXPECT_EQ(doc.GetZoneComponents(0)[0], 71);
-        EXPECT_EQ(doc.GetZoneComponents(0)[1], ReplyComponent(0, 1));
-        EXPECT_TRUE(Lines().empty());
-        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{kSuccess});
-    }
-}
-
 TEST_F(ConfigQueryReplyTest, BoundaryComponentIdsAreAccepted) {
     Bytes reply = ConfigReply(0, 1, 17);
     const Bytes ids = {0, 68, 71, 87, 0x1B};
@@ -249,28 +235,6 @@ TEST_F(ConfigQueryReplyTest, BoundaryComponentIdsAreAccepted) {
     Deliver(reply);
     const ZoneComponents expected = {0, 68, 71, 87, 0x1B};
     EXPECT_EQ(doc.GetZoneComponents(0), expected);
-}
-
-TEST_F(ConfigQueryReplyTest, InvalidBackgroundMusicNumberIsReportedAndTheRestApplied) {
-    for (std::uint8_t bad : {0, 69, 75}) {
-        SCOPED_TRACE(int(bad));
-        doc.ReplaceSetup(before);
-        boxes.Clear();
-        output.Clear();
-        view.updates = 0;
-        Deliver(ConfigReply(0, 1, 2, {2, bad, 8}));
-        EXPECT_EQ(Lines(), std::vector<std::string>{
-                               "Get Configuration Result: Error. Received an invalid Background "
-                               "music zone " +
-                               std::to_string(bad) + "."});
-        EXPECT_EQ(boxes.Count(), 0u);
-        EXPECT_EQ(doc.GetBackgroundMusic(1), 1);
-        EXPECT_EQ(doc.GetBackgroundMusic(7), 1);
-        EXPECT_EQ(doc.GetBackgroundMusic(4), 0);  // earlier flag cleared
-        EXPECT_EQ(doc.GetSplitterCount(), 2);
-        EXPECT_EQ(doc.GetZoneComponents(8)[4], ReplyComponent(8, 4));
-        EXPECT_EQ(view.updates, 1);
-    }
 }
 
 TEST_F(ConfigQueryReplyTest, ReplyOfExactly61BytesClearsEveryFlag) {
@@ -282,82 +246,109 @@ TEST_F(ConfigQueryReplyTest, ReplyOfExactly61BytesClearsEveryFlag) {
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{kSuccess});
 }
 
-TEST_F(ConfigQueryReplyTest, WrongGroupByteSkipsOneGroupAndKeepsScanning) {
-    Bytes reply = ConfigReply(0, 0, 2);
-    reply[7 + 6 * 2] = 90;  // group of 93 spoiled
-    Deliver(reply);
-    EXPECT_EQ(Lines(),
-              std::vector<std::string>{
-                  "Get Configuration Result: Error. Expected logical zone ID, received: 90"});
-    EXPECT_EQ(boxes.Count(), 0u);                // result FALSE: no success box
-    EXPECT_EQ(doc.GetZoneComponents(2)[0], 71);  // 93 keeps its components
-    EXPECT_EQ(doc.GetZoneComponents(3)[0], ReplyComponent(3, 0));
-    EXPECT_EQ(doc.GetZoneComponents(8)[4], ReplyComponent(8, 4));
-    EXPECT_EQ(view.updates, 1);
+// A reply that does not give each logical zone exactly once, with values the setup can hold,
+// writes nothing: the form keeps the setup it showed, every reason is a line of its own, and
+// one box gives them all. Also after a prompt answered Yes.
+TEST_F(ConfigQueryReplyTest, ARefusedReplyWritesNothingAndSaysWhy) {
+    struct Row {
+        const char* what;
+        std::uint8_t status;
+        void (*spoil)(Bytes&);
+        std::vector<std::string> reasons;
+    };
+    const Row rows[] = {
+        {"every group names 91",
+         0,
+         [](Bytes& p) {
+             for (int g = 0; g < 9; ++g) p[7 + 6 * g] = 91;
+         },
+         {"Logical zone 91 was received 9 times.",
+          "Logical zones 92, 93, 94, 95, 96, 97, 98, 99 were not received."}},
+        {"a zone named twice",
+         0,
+         [](Bytes& p) { p[7] = 99; },
+         {"Logical zone 99 was received twice.", "Logical zone 91 was not received."}},
+        {"component out of range",
+         0,
+         [](Bytes& p) { p[8 + 6 * 3 + 2] = 69; },
+         {"Logical zone 94, component 3: invalid zone ID 69 received."}},
+        {"components 70, 88 and 255",
+         0,
+         [](Bytes& p) {
+             p[8] = 70;
+             p[9] = 88;
+             p[8 + 6 * 8 + 4] = 255;
+         },
+         {"Logical zone 91, component 1: invalid zone ID 70 received.",
+          "Logical zone 91, component 2: invalid zone ID 88 received.",
+          "Logical zone 99, component 5: invalid zone ID 255 received."}},
+        {"wrong group byte",
+         0,
+         [](Bytes& p) { p[7 + 6 * 2] = 90; },
+         {"Expected logical zone ID, received: 90", "Logical zone 93 was not received."}},
+        {"background music 0 and 75",
+         0,
+         [](Bytes& p) {
+             p.insert(p.end(), {2, 0, 75, 8});
+         },
+         {"Received an invalid Background music zone 0.",
+          "Received an invalid Background music zone 75."}},
+        {"cut to 52 bytes",
+         0,
+         [](Bytes& p) { p.resize(52); },
+         {"The reply was cut short: logical zones 98, 99 were not received."}},
+        {"cut to 55 bytes",
+         0,
+         [](Bytes& p) { p.resize(55); },
+         {"The reply was cut short: logical zone 99 was not received."}},
+        {"cut to 52, first group 99",
+         0,
+         [](Bytes& p) {
+             p[7] = 99;
+             p.resize(52);
+         },
+         {"The reply was cut short: logical zones 91, 98 were not received."}},
+        {"after Yes to a doubt",
+         ZC_NUM_DEVICES_MISMATCH,
+         [](Bytes& p) { p[7] = 92; },
+         {"Logical zone 92 was received twice.", "Logical zone 91 was not received."}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        doc.ReplaceSetup(before);
+        doc.SetModifiedFlag(false);
+        output.Clear();
+        boxes.Clear();
+        view.updates = 0;
+        if (row.status != ZC_OK) boxes.QueueAnswer(IDYES);
+        Bytes reply = ConfigReply(row.status, 1, 2);
+        row.spoil(reply);
+        Deliver(reply);
+
+        std::vector<std::string> lines;
+        std::string box = "The configuration from the Zone Controller was not applied:";
+        for (const std::string& reason : row.reasons) {
+            lines.push_back("Get Configuration Result: Error. " + reason);
+            box += "\n" + reason;
+        }
+        EXPECT_EQ(Lines(), lines);
+        const auto calls = boxes.Calls();
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.back().text, box);
+        EXPECT_EQ(calls.back().type, unsigned{MB_ICONHAND});
+        EXPECT_EQ(calls.size(), row.status == ZC_OK ? 1u : 2u);  // no success box
+        EXPECT_EQ(doc.Setup(), before);
+        EXPECT_FALSE(doc.IsModified());
+        EXPECT_EQ(view.updates, 0);
+    }
 }
 
 TEST_F(ConfigQueryReplyTest, GroupsNameTheirOwnZoneInAnyOrder) {
     Bytes reply = ConfigReply(0, 0, 2);
-    // Group 0 names 99 and group 8 names 99 too: the later wins; 91 is named by no group.
-    reply[7] = 99;
+    for (int g = 0; g < 9; ++g) reply[7 + 6 * g] = static_cast<std::uint8_t>(99 - g);
     Deliver(reply);
-    EXPECT_EQ(doc.GetZoneComponents(0)[0], 71);
-    EXPECT_EQ(doc.GetZoneComponents(8)[0], ReplyComponent(8, 0));
-    reply[7 + 6 * 8] = 95;  // now the first group is the only one for 99
-    doc.ReplaceSetup(before);
-    Deliver(reply);
-    EXPECT_EQ(doc.GetZoneComponents(8)[0], ReplyComponent(0, 0));
-    EXPECT_EQ(doc.GetZoneComponents(4)[0], ReplyComponent(8, 0));
-}
-
-// A reply too short for the nine groups applies its whole groups but is not the controller's
-// whole setup: one line names the logical zones it left out, and there is no success box.
-TEST_F(ConfigQueryReplyTest, ShortRepliesApplyOnlyWholeGroupsAndNameTheMissingZones) {
-    struct Row {
-        std::size_t length;
-        int wholeGroups;
-        const char* line;
-    };
-    const Row rows[] = {
-        {52, 7,
-         "Get Configuration Result: Error. The reply was cut short: logical zones 98, 99 were "
-         "not received."},
-        {54, 7,
-         "Get Configuration Result: Error. The reply was cut short: logical zones 98, 99 were "
-         "not received."},
-        {55, 8,
-         "Get Configuration Result: Error. The reply was cut short: logical zone 99 was not "
-         "received."},
-        {60, 8,
-         "Get Configuration Result: Error. The reply was cut short: logical zone 99 was not "
-         "received."},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.length);
-        doc.ReplaceSetup(before);
-        boxes.Clear();
-        output.Clear();
-        Bytes reply = ConfigReply(0, 1, 4);
-        reply.resize(row.length);
-        Deliver(reply);
-        EXPECT_EQ(Lines(), std::vector<std::string>{row.line});
-        EXPECT_EQ(boxes.Count(), 0u);
-        for (int z = 0; z < 9; ++z) {
-            const std::uint8_t expected = z < row.wholeGroups ? ReplyComponent(z, 0) : 71;
-            EXPECT_EQ(doc.GetZoneComponents(z)[0], expected) << "zone " << 91 + z;
-        }
-        EXPECT_EQ(doc.GetBackgroundMusic(4), 0);
-    }
-    // Groups in another order: the missing zones are those no whole group named.
-    doc.ReplaceSetup(before);
-    output.Clear();
-    Bytes reply = ConfigReply(0, 1, 4);
-    reply[7] = 99;  // the first group names 99, so 91 is among the missing
-    reply.resize(52);
-    Deliver(reply);
-    EXPECT_EQ(Lines(), std::vector<std::string>{"Get Configuration Result: Error. The reply was "
-                                                "cut short: logical zones 91, 98 were not "
-                                                "received."});
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{kSuccess});
+    for (int z = 0; z < 9; ++z) EXPECT_EQ(doc.GetZoneComponents(z)[0], ReplyComponent(8 - z, 0));
 }
 
 TEST_F(ConfigQueryReplyTest, IgnoredBelow52BytesOrWithoutTheForm) {

@@ -40,10 +40,11 @@ using test::BoxAnswerer;
 using test::UseHomeFolders;
 
 // corvane-zcsim keeping a symlink at linkPath to its current terminal.
-std::unique_ptr<QProcess> StartSimulator(const QString& linkPath) {
+std::unique_ptr<QProcess> StartSimulator(const QString& linkPath, const QStringList& faults = {}) {
     auto sim = std::make_unique<QProcess>();
     sim->setProgram(QStringLiteral(CORVANE_ZCSIM));
-    sim->setArguments({"--link", linkPath, "--splitters", "2", "--come-back-after", "-1"});
+    sim->setArguments(
+        QStringList{"--link", linkPath, "--splitters", "2", "--come-back-after", "-1"} + faults);
     sim->start();
     if (!sim->waitForStarted(5000) || !sim->waitForReadyRead(5000)) return nullptr;
     return sim;
@@ -165,6 +166,49 @@ class EndToEndTest : public QObject {
         int changes = 0;
         for (auto it = change.globalMatch(log); it.hasNext(); it.next()) ++changes;
         QCOMPARE(changes, 3);  // connected, unplugged, connected again
+        sim->terminate();
+        sim->waitForFinished(5000);
+    }
+
+    // A reply whose first group names 92 a second time (and so 91 not at all): Get
+    // Configuration says why in its box and the form keeps what it showed, typing included.
+    void refusedReplyKeepsTheForm() {
+        const QString link = m_home.path() + "/zc-refused";
+        std::unique_ptr<QProcess> sim = StartSimulator(link, {"--bad-group", "92"});
+        QVERIFY2(sim != nullptr, "corvane-zcsim did not start");
+        BoxAnswerer boxes;
+        CCvcconfigApp::Options options;
+        options.file = m_home.path() + "/setup.cvc";
+        options.port = link;
+        options.noSplash = true;
+        CCvcconfigApp app(options);
+        QVERIFY(app.InitInstance());
+        CCvcconfigView& view = *app.View();
+        QTRY_COMPARE_WITH_TIMEOUT(app.MainFrame()->StatusText(), kConnected, kConnectMs);
+        view.findChild<QPushButton*>("sendConfigButton")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            boxes.Texts().contains(QStringLiteral("Zone Controller was successfully programmed.")),
+            10000);
+
+        CCvcconfigDoc* doc = app.Services().GetCurrentDoc();
+        const CSetup before = doc->Setup();
+        view.ComponentCell(4, 1)->setText(QStringLiteral("33"));  // typed, not yet stored
+        const bool modifiedBefore = doc->IsModified();
+        view.findChild<QPushButton*>("getConfigButton")->click();
+        const QString why = QStringLiteral(
+            "The configuration from the Zone Controller was not applied:\n"
+            "Logical zone 92 was received twice.\nLogical zone 91 was not received.");
+        QTRY_VERIFY_WITH_TIMEOUT(boxes.Texts().contains(why), 10000);
+        QCOMPARE(boxes.Texts().filter("Successfully downloaded").size(), 0);
+        QCOMPARE(doc->Setup(), before);
+        QCOMPARE(doc->IsModified(), modifiedBefore);
+        QCOMPARE(view.ComponentCell(4, 1)->text(), QStringLiteral("33"));
+        const QStringList lines = OutputLines(view);
+        QVERIFY(lines.contains(QStringLiteral(
+            "Get Configuration Result: Error. Logical zone 92 was received twice.")));
+        QVERIFY(lines.contains(
+            QStringLiteral("Get Configuration Result: Error. Logical zone 91 was not received.")));
+        QCOMPARE(app.ExitInstance(0), 0);
         sim->terminate();
         sim->waitForFinished(5000);
     }
