@@ -2,7 +2,6 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
@@ -12,6 +11,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "dialogs/PropertyPage.h"
 #include "document/Backups.h"
 #include "document/CvcconfigDoc.h"
 #include "document/DocumentLifecycle.h"
@@ -20,6 +20,8 @@
 #include "document/SetupFile.h"
 #include "platform/Paths.h"
 #include "protocol/AppServices.h"
+#include "shell/HelpContexts.h"
+#include "shell/HelpFileDialogs.h"
 
 namespace corvane {
 
@@ -68,6 +70,7 @@ void CBackupCommands::OnOpenBackup() {
     }
     QDialog dialog(&m_frame);
     dialog.setWindowTitle(tr("Open Backup"));
+    dialog.setProperty(kHelpResourceProperty, kOpenBackupDialogResource);
     auto* layout = new QVBoxLayout(&dialog);
     layout->addWidget(new QLabel(tr("Setups as they stood before Get Configuration replaced "
                                     "them, newest first:"),
@@ -112,8 +115,8 @@ QStringList CBackupCommands::CompareLines(const QString& path, QString* pError) 
 
 void CBackupCommands::OnCompareWith() {
     const QString path =
-        QFileDialog::getOpenFileName(&m_frame, tr("Compare With"), QString(),
-                                     QString::fromLatin1(kSetupFileFilter) + tr(";;All files (*)"));
+        GetOpenFileNameWithHelp(kCompareWithDialogResource, &m_frame, tr("Compare With"),
+                                QString::fromLatin1(kSetupFileFilter) + tr(";;All files (*)"));
     if (path.isEmpty()) return;
     QString error;
     const QStringList lines = CompareLines(path, &error);
@@ -123,6 +126,7 @@ void CBackupCommands::OnCompareWith() {
     }
     QDialog dialog(&m_frame);
     dialog.setWindowTitle(tr("Compare With"));
+    dialog.setProperty(kHelpResourceProperty, kCompareWithDialogResource);
     auto* layout = new QVBoxLayout(&dialog);
     auto* text = new QPlainTextEdit(lines.join('\n'), &dialog);
     text->setReadOnly(true);

@@ -8,7 +8,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "dialogs/PropertyPage.h"
 #include "platform/SerialD2xx.h"
+#include "shell/HelpContexts.h"
 
 namespace corvane {
 
@@ -43,6 +45,7 @@ CConnectionDialog::CConnectionDialog(const ConnectionChoice& current, PortDiscov
                                      PortProbe probe, QWidget* parent)
     : QDialog(parent), m_discover(std::move(discover)), m_probe(std::move(probe)) {
     setWindowTitle(tr("Connection"));
+    setProperty(kHelpResourceProperty, kConnectionDialogResource);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(tr("Where to look for the Zone Controller:"), this));
     m_pList = new QListWidget(this);

@@ -1,6 +1,7 @@
 #include "shell/DialogHelpKey.h"
 
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -26,7 +27,14 @@ bool CDialogHelpKey::eventFilter(QObject* watched, QEvent* event) {
         widget->window() == &m_frame)
         return QObject::eventFilter(watched, event);
     // The key goes to the focused widget first, so it names the page or dialog.
-    const unsigned resource = HelpResourceOf(widget);
+    unsigned resource = HelpResourceOf(widget);
+    if (resource == 0) {
+        // The file dialogs of Open and Save As are Qt's own: known by their mode.
+        if (const auto* files = qobject_cast<const QFileDialog*>(widget->window())) {
+            resource = files->acceptMode() == QFileDialog::AcceptOpen ? kFileOpenDialogResource
+                                                                      : kFileSaveDialogResource;
+        }
+    }
     if (resource == 0 || !m_help) return QObject::eventFilter(watched, event);
     m_help(kHidBaseResource + resource);
     return true;

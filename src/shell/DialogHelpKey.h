@@ -2,7 +2,8 @@
 // F1 in a dialog: the help topic of the dialog, or of the wizard page, that has the focus.
 // The main window's F1 is a shortcut of the frame, which does not reach a modal dialog (a
 // window of its own); this filter on the application does. A dialog names its topic with
-// the kHelpResourceProperty of its resource id; one without it gets nothing.
+// the kHelpResourceProperty of its resource id; a file dialog without it gets the topic of
+// Open or Save As by its mode; any other dialog without it gets nothing.
 
 #include <QObject>
 #include <functional>

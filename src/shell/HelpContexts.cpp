@@ -1,5 +1,10 @@
 #include "shell/HelpContexts.h"
 
+#include <QStringList>
+
+#include "form/ZoneIdChecks.h"
+#include "protocol/MessageCodes.h"
+
 namespace corvane {
 
 namespace {
@@ -52,6 +57,13 @@ const std::vector<HelpContextEntry>& HelpContextTable() {
         {Res(104), "diagnostics.html"},
         {Res(105), "setups.html#name-setup"},
         {Res(106), "setups.html#system-setup"},
+        {Res(kConnectionDialogResource), "installer-tools.html#connection"},
+        {Res(kOpenBackupDialogResource), "installer-tools.html#backups"},
+        {Res(kCompareWithDialogResource), "installer-tools.html#compare"},
+        {Res(kSetupSheetDialogResource), "installer-tools.html#sheet"},
+        {Res(kTrafficSaveDialogResource), "installer-tools.html#monitor"},
+        {Res(kFileOpenDialogResource), "commands.html#file-open"},
+        {Res(kFileSaveDialogResource), "commands.html#file-save-as"},
     };
     return table;
 }
@@ -68,6 +80,35 @@ QString HelpPageForContext(unsigned context) {
         }
     }
     return QStringLiteral("qrc:/help/") + QString::fromLatin1(page);
+}
+
+QString ValidZoneIdsText(int audioClass, int splitters) {
+    // Runs of admitted ids, found by the range check itself so the help never disagrees with it.
+    constexpr int kLargestId = 255;
+    QStringList runs;
+    for (int id = 1; id <= kLargestId; ++id) {
+        if (!IsZoneIdInRange(id, audioClass, splitters)) continue;
+        int last = id;
+        while (last < kLargestId && IsZoneIdInRange(last + 1, audioClass, splitters)) ++last;
+        runs << (last == id ? QString::number(id) : QStringLiteral("%1 to %2").arg(id).arg(last));
+        id = last;
+    }
+    const QString className =
+        audioClass == CLASS_A || audioClass == CLASS_B
+            ? QString::fromStdString(GetClassModeName(static_cast<unsigned>(audioClass)))
+            : QStringLiteral("class %1").arg(audioClass);
+    const QString setup = QStringLiteral("The open setup (%1, %2 splitter%3)")
+                              .arg(className)
+                              .arg(splitters)
+                              .arg(splitters == 1 ? QString() : QStringLiteral("s"));
+    if (runs.isEmpty()) {
+        return setup + QStringLiteral(
+                           " admits no zone id but 0: check its audio class of wiring "
+                           "and its number of splitters.");
+    }
+    const QString last = runs.takeLast();
+    const QString list = runs.isEmpty() ? last : runs.join(QStringLiteral(", ")) + " and " + last;
+    return setup + QStringLiteral(" admits the zone ids %1.").arg(list);
 }
 
 }  // namespace corvane

@@ -12,6 +12,15 @@ inline constexpr unsigned kHelpContents = 0;
 inline constexpr unsigned kHidBaseCommand = 0x10000;
 inline constexpr unsigned kHidBaseResource = 0x20000;
 inline constexpr unsigned kMainFrameResource = 128;
+// The program's own dialogs beyond the design's templates, numbered clear of them.
+inline constexpr unsigned kConnectionDialogResource = 120;
+inline constexpr unsigned kOpenBackupDialogResource = 121;
+inline constexpr unsigned kCompareWithDialogResource = 122;
+inline constexpr unsigned kSetupSheetDialogResource = 123;  // Print and Export PDF
+inline constexpr unsigned kTrafficSaveDialogResource = 124;
+// The file dialogs of File > Open and Save As, under the framework's ids for them.
+inline constexpr unsigned kFileOpenDialogResource = 28676;
+inline constexpr unsigned kFileSaveDialogResource = 28677;
 
 // WinHelp commands.
 inline constexpr unsigned HELP_CONTEXT = 0x0001;
@@ -27,5 +36,9 @@ const std::vector<HelpContextEntry>& HelpContextTable();
 // "qrc:/help/<page>" for the context; a context without its own topic opens the contents.
 // A bare command id (below kHidBaseCommand) is taken as that command's context.
 QString HelpPageForContext(unsigned context);
+
+// The zone ids a setup of this class and splitter count admits besides 0, for the help's
+// pages: "The open setup (CLASS_B, 3 splitters) admits the zone ids 1 to 12 and 71 to 73."
+QString ValidZoneIdsText(int audioClass, int splitters);
 
 }  // namespace corvane

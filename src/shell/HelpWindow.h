@@ -3,6 +3,7 @@
 // window per main frame, reused by every request; WinHelp of the main frame lands here.
 
 #include <QWidget>
+#include <functional>
 
 class QTextBrowser;
 class QUrl;
@@ -22,11 +23,18 @@ class CHelpWindow : public QWidget {
 
     QTextBrowser* Browser() const { return m_pBrowser; }
 
+    // What the pages say about the open setup (its valid zone ids); read each time a topic
+    // is shown. Unset or empty: the pages give only the general rule.
+    using SetupFacts = std::function<QString()>;
+    void SetSetupFacts(SetupFacts facts);
+
   private:
     void ShowUrl(const QUrl& url);
 
     QTextBrowser* m_pBrowser;
-    bool m_bPlaced = false;  // placed over the main window once
+    SetupFacts m_facts;
+    QString m_strFactsShown;  // as filled into the page shown
+    bool m_bPlaced = false;   // placed over the main window once
 };
 
 }  // namespace corvane

@@ -1,18 +1,20 @@
 #include "shell/SheetCommands.h"
 
 #include <QDateTime>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTextDocument>
 #include <QWidget>
 
+#include "dialogs/PropertyPage.h"
 #include "document/Backups.h"
 #include "document/CvcconfigDoc.h"
 #include "document/DocumentLifecycle.h"
 #include "document/SetupSheet.h"
 #include "report/SheetWriter.h"
+#include "shell/HelpContexts.h"
+#include "shell/HelpFileDialogs.h"
 
 namespace corvane {
 
@@ -35,6 +37,7 @@ void CSheetCommands::OnPrint() {
     // The sheet's own page and margins; without them it ran to the paper's edge and past it.
     printer.setPageLayout(SetupSheetPageLayout());
     QPrintDialog dialog(&printer, &m_window);
+    dialog.setProperty(kHelpResourceProperty, kSetupSheetDialogResource);
     if (dialog.exec() != QDialog::Accepted) return;
     QTextDocument document;
     LayOutSetupSheet(document, SheetHtml());
@@ -50,8 +53,8 @@ bool CSheetCommands::ExportPdf(const QString& path, QString* pError) {
 
 void CSheetCommands::OnExportPdf() {
     const QString suggested = QString::fromStdString(BackupSetupName(m_doc)) + tr(" sheet.pdf");
-    const QString path = QFileDialog::getSaveFileName(&m_window, tr("Export PDF"), suggested,
-                                                      tr("PDF files (*.pdf)"));
+    const QString path = GetSaveFileNameWithHelp(
+        kSetupSheetDialogResource, &m_window, tr("Export PDF"), suggested, tr("PDF files (*.pdf)"));
     if (path.isEmpty()) return;
     QString error;
     if (!ExportPdf(path, &error))

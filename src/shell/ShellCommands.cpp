@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <vector>
 
+#include "document/CvcconfigDoc.h"
 #include "link/LinkSender.h"
 #include "log/LogFile.h"
 #include "protocol/AppServices.h"
@@ -72,6 +73,11 @@ void CShellCommands::WinHelp(unsigned data, unsigned command) {
     QWidget* owner = modal != nullptr ? modal : m_pFrame;
     if (m_pHelp == nullptr) {
         m_pHelp = new CHelpWindow(owner);
+        m_pHelp->SetSetupFacts([this] {
+            const CCvcconfigDoc* doc = m_services.GetCurrentDoc();
+            return doc != nullptr ? ValidZoneIdsText(doc->GetAudioClass(), doc->GetSplitterCount())
+                                  : QString();
+        });
     } else if (m_pHelp->parentWidget() != owner) {
         MoveHelpTo(owner);
     }

@@ -42,6 +42,10 @@ CShellMenus::CShellMenus(QMainWindow& frame, CShellCommands& commands)
 
     m_pHelpMenu = AddMenu(tr("&Help"), {});
     item = AddItem(m_pHelpMenu, ID_HELP, tr("&Contents"), tr("Show Help Topics..."));
+    // The item shows F1 as its key; the key itself is the window's (below), which opens the
+    // topic of where the user is. Bound to the menu alone, the two never compete.
+    item->setShortcut(QKeySequence::HelpContents);
+    item->setShortcutContext(Qt::WidgetShortcut);
     connect(item, &QAction::triggered, this, [&commands] { commands.OnHelpContents(); });
     m_pHelpMenu->addSeparator();
     item = AddItem(m_pHelpMenu, ID_APP_ABOUT, tr("&About"),

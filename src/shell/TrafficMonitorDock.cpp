@@ -1,6 +1,5 @@
 #include "shell/TrafficMonitorDock.h"
 
-#include <QFileDialog>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +14,8 @@
 #include "document/FileIo.h"
 #include "link/ControllerLink.h"
 #include "protocol/FrameLines.h"
+#include "shell/HelpContexts.h"
+#include "shell/HelpFileDialogs.h"
 
 namespace corvane {
 
@@ -108,9 +109,9 @@ bool CTrafficMonitorDock::SaveText(const QString& path, QString* pError) const {
 }
 
 void CTrafficMonitorDock::OnSaveAs() {
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save Traffic as Text"),
-                                                      QStringLiteral("traffic.txt"),
-                                                      tr("Text files (*.txt);;All files (*)"));
+    const QString path = GetSaveFileNameWithHelp(
+        kTrafficSaveDialogResource, this, tr("Save Traffic as Text"), QStringLiteral("traffic.txt"),
+        tr("Text files (*.txt);;All files (*)"));
     if (path.isEmpty()) return;
     QString error;
     if (!SaveText(path, &error)) QMessageBox::warning(this, QString::fromLatin1(kAppTitle), error);

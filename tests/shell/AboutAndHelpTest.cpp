@@ -9,7 +9,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <set>
 
 #include "shell/AboutBox.h"
@@ -42,6 +44,16 @@ void SplitTarget(const QString& target, QString* path, QString* anchor) {
     t = hash >= 0 ? t.left(hash) : t;
     *path =
         t.startsWith(QLatin1Char('/')) ? QStringLiteral(":") + t : QStringLiteral(":/help/") + t;
+}
+
+// The block that carries the anchor, or an invalid block.
+QTextBlock AnchorBlock(const QTextDocument& document, const QString& anchor) {
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().anchorNames().contains(anchor)) return block;
+        }
+    }
+    return {};
 }
 
 }  // namespace
@@ -116,7 +128,20 @@ class AboutAndHelpTest : public QObject {
         const unsigned commands[] = {57600, 57601, 57603, 57604, 57616, 57665, 57643, 57635,
                                      57634, 57637, 59393, 32773, 32774, 32785, 57605, 57664,
                                      32776, 33001, 33002, 33003, 33004, 33005, 33006};
-        const unsigned windows[] = {100, 101, 103, 104, 105, 106, kMainFrameResource};
+        const unsigned windows[] = {100,
+                                    101,
+                                    103,
+                                    104,
+                                    105,
+                                    106,
+                                    kMainFrameResource,
+                                    kConnectionDialogResource,
+                                    kOpenBackupDialogResource,
+                                    kCompareWithDialogResource,
+                                    kSetupSheetDialogResource,
+                                    kTrafficSaveDialogResource,
+                                    kFileOpenDialogResource,
+                                    kFileSaveDialogResource};
         const QString contents = HelpPageForContext(kHelpContents);
         for (unsigned id : commands) {
             QVERIFY2(HelpPageForContext(kHidBaseCommand + id) != contents,
@@ -159,6 +184,82 @@ class AboutAndHelpTest : public QObject {
         for (const char* needle : {"dialout", "udev", "ModemManager", "--port", "--simulator"}) {
             QVERIFY2(html.contains(QLatin1String(needle)), needle);
         }
+    }
+
+    // A topic opens with its own heading at the top of the window, also near the end of a
+    // page, where the text below the heading is shorter than the window.
+    void everyTopicOpensAtItsOwnHeading() {
+        CHelpWindow window;
+        window.resize(720, 560);
+        for (const HelpContextEntry& entry : HelpContextTable()) {
+            window.ShowContext(entry.context);
+            QTextBrowser* browser = window.Browser();
+            const QString anchor = browser->source().fragment();
+            if (anchor.isEmpty()) continue;
+            const QTextBlock block = AnchorBlock(*browser->document(), anchor);
+            QVERIFY2(block.isValid(), entry.page);
+            QVERIFY2(block.blockFormat().headingLevel() > 0, entry.page);
+            const int top = browser->cursorRect(QTextCursor(block)).top();
+            QVERIFY2(top >= 0 && top <= 12, qPrintable(QStringLiteral("%1: heading at %2 px")
+                                                           .arg(QLatin1String(entry.page))
+                                                           .arg(top)));
+        }
+    }
+
+    // What the user reads is text: no printf place holder is left in any page.
+    void noPageShowsAPlaceHolder() {
+        const QStringList pages =
+            QDir(QStringLiteral(":/help")).entryList({QStringLiteral("*.html")});
+        const QRegularExpression holder(QStringLiteral("%[0-9]*[dsuxc]"));
+        for (const QString& page : pages) {
+            QTextDocument document;
+            document.setHtml(ReadResource(QStringLiteral(":/help/") + page));
+            const QRegularExpressionMatch found = holder.match(document.toPlainText());
+            QVERIFY2(!found.hasMatch(), qPrintable(page + ": " + found.captured()));
+        }
+    }
+
+    void validZoneIdsFollowTheClassAndSplitters_data() {
+        QTest::addColumn<int>("audioClass");
+        QTest::addColumn<int>("splitters");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("A, 1") << 0 << 1
+                              << "The open setup (CLASS_A, 1 splitter) admits the zone ids 1 to 2 "
+                                 "and 71.";
+        QTest::newRow("B, 3")
+            << 1 << 3
+            << "The open setup (CLASS_B, 3 splitters) admits the zone ids 1 to 12 "
+               "and 71 to 73.";
+        QTest::newRow("B, 17") << 1 << 17
+                               << "The open setup (CLASS_B, 17 splitters) admits the zone ids 1 to "
+                                  "68 and 71 to 87.";
+        QTest::newRow("none selected, 2")
+            << -1 << 2 << "The open setup (class -1, 2 splitters) admits the zone ids 71 to 72.";
+        QTest::newRow("A, 0") << 0 << 0
+                              << "The open setup (CLASS_A, 0 splitters) admits no zone id but 0: "
+                                 "check its audio class of wiring and its number of splitters.";
+    }
+    void validZoneIdsFollowTheClassAndSplitters() {
+        QFETCH(int, audioClass);
+        QFETCH(int, splitters);
+        QFETCH(QString, text);
+        QCOMPARE(ValidZoneIdsText(audioClass, splitters), text);
+    }
+
+    // The zone id topic names the ids of the open setup, read again when the setup changed.
+    void theZoneIdTopicNamesTheOpenSetupsIds() {
+        CHelpWindow window;
+        QString facts = ValidZoneIdsText(0, 2);
+        window.SetSetupFacts([&facts] { return facts; });
+        window.ShowContext(kHidBaseResource + 101);  // the form
+        window.Browser()->setSource(QUrl(QStringLiteral("qrc:/help/setups.html#zones")));
+        window.ShowContext(kHidBaseResource + 106);  // System Setup, on the same page
+        QVERIFY(window.Browser()->toPlainText().contains(QStringLiteral("1 to 4 and 71 to 72")));
+        facts = ValidZoneIdsText(1, 5);
+        window.ShowContext(kHidBaseResource + 105);
+        const QString shown = window.Browser()->toPlainText();
+        QVERIFY(shown.contains(QStringLiteral("1 to 20 and 71 to 75")));
+        QVERIFY(!shown.contains(QStringLiteral("1 to 4 and")));
     }
 
     void winHelpOpensThePageOfTheContext() {

@@ -1,14 +1,21 @@
 // The program from the keyboard, as one table: the reserved name refused once on Next, the
 // background music page's first Tab stop in both of its uses, F1 in every dialog and wizard
-// page opening that window's own topic (over the dialog, where the help window can be used),
-// and Enter on a focused button of the main form pressing it.
+// page, in the installer's dialogs and in the file dialogs opening that window's own topic (over
+// the dialog, where the help window can be used), and Enter on a focused button of the main form
+// pressing it.
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QWizard>
 #include <QtTest>
 #include <functional>
@@ -18,13 +25,21 @@
 #include "dialogs/MyPropertySheet.h"
 #include "dialogs/NameSetupPage.h"
 #include "dialogs/SinglePageSheet.h"
+#include "document/Backups.h"
 #include "document/CvcconfigDoc.h"
+#include "document/DocumentLifecycle.h"
+#include "document/FileDialogs.h"
+#include "document/RecentFiles.h"
+#include "document/SetupFile.h"
 #include "form/ControlIds.h"
 #include "form/CvcconfigView.h"
 #include "form/OutputListModel.h"
 #include "log/LogFile.h"
 #include "protocol/AppServices.h"
 #include "shell/AboutBox.h"
+#include "shell/BackupCommands.h"
+#include "shell/ConnectionDialog.h"
+#include "shell/HelpContexts.h"
 #include "shell/HelpWindow.h"
 #include "shell/MainFrame.h"
 #include "shell/QtMessageBoxService.h"
@@ -39,10 +54,17 @@ using namespace corvane::test;
 
 namespace {
 
+class NoFileDialogs : public IFileDialogs {
+  public:
+    QString GetOpenFileName(QWidget*) override { return {}; }
+    QString GetSaveFileName(QWidget*, const QString&) override { return {}; }
+};
+
 // The frame with the shell's parts, the real message boxes (answered by BoxAnswerer) and a
 // document of class B with 3 splitters.
 struct Keyboard {
-    explicit Keyboard(const QString& folder) : log(folder.toStdString()) {
+    explicit Keyboard(const QString& folder)
+        : folder(folder), log(folder.toStdString()), recent(folder + "/recent.ini") {
         services.SetLink(&link);
         services.SetCurrentDoc(&doc);
         doc.SetAudioClass(1);
@@ -74,6 +96,28 @@ struct Keyboard {
         return help != nullptr && help->isVisible() ? help->Browser()->source().toString()
                                                     : QString();
     }
+    // Runs start, which opens modal dialogs one after the other and waits in each; once one
+    // is up (and has the focus), the next of ups runs with it. A dialog that up leaves open is
+    // closed.
+    static void WhileModal(const std::function<void()>& start,
+                           std::vector<std::function<void(QDialog&)>> ups) {
+        std::size_t ran = 0;
+        QDialog* last = nullptr;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (ran == ups.size() || dialog == nullptr || dialog == last ||
+                !dialog->isActiveWindow())
+                return;
+            last = dialog;
+            ups[ran++](*dialog);
+            if (dialog->isVisible() && dialog->result() == 0) dialog->reject();
+        });
+        poll.start();
+        start();
+        QCOMPARE(ran, ups.size());
+    }
     // F1 where the focus is: the topic shows, in a window the open dialog does not block.
     void ExpectHelpFor(QDialog& dialog, const QString& page) {
         QTRY_VERIFY(QApplication::focusWidget() != nullptr &&
@@ -84,7 +128,10 @@ struct Keyboard {
         QCOMPARE(parts->Commands().HelpWindow()->parentWidget(), &dialog);
     }
 
+    QString folder;
     CLogFile log;
+    CRecentFiles recent;
+    NoFileDialogs fileDialogs;
     CQtMessageBoxService boxes;
     BoxAnswerer answerer;
     RecordingLinkSender link{&boxes};
@@ -93,6 +140,7 @@ struct Keyboard {
     CMainFrame frame;
     CCvcconfigView* view = nullptr;
     CShellParts* parts = nullptr;
+    CDocumentLifecycle lifecycle{doc, services, fileDialogs, recent, &frame};
 };
 
 void WizardToPage(CMyPropertySheet& wizard, int id) {
@@ -191,6 +239,79 @@ const Row kRows[] = {
          CAboutDlg about(&k.frame);
          k.ShowModal(about);
          k.ExpectHelpFor(about, "commands.html#help-about");
+     }},
+    {"F1 in Zone Setup > Connection",
+     [](Keyboard& k) {
+         CConnectionDialog dialog(
+             {}, [] { return std::vector<SerialPortInfo>(); },
+             [](const std::string&) { return std::string(); }, &k.frame);
+         k.ShowModal(dialog);
+         k.ExpectHelpFor(dialog, "installer-tools.html#connection");
+     }},
+    {"F1 in Open Backup",
+     [](Keyboard& k) {
+         const std::string backups = (k.folder + "/backups").toStdString();
+         QVERIFY(QDir().mkpath(QString::fromStdString(backups)));
+         std::string path, error;
+         QVERIFY(SaveBackup(backups, "site1", k.doc.Setup(), 1767225600, path, error));
+         CBackupCommands commands(k.frame, k.services, k.doc, k.lifecycle,
+                                  [backups] { return backups; });
+         Keyboard::WhileModal([&] { commands.OnOpenBackup(); }, {[&](QDialog& dialog) {
+                                  k.ExpectHelpFor(dialog, "installer-tools.html#backups");
+                              }});
+     }},
+    {"F1 in Compare With's file dialog and in its list",
+     [](Keyboard& k) {
+         const QString other = k.folder + "/other.cvc";
+         std::string error;
+         QVERIFY(WriteSetupFile(other.toStdString(), k.doc.Setup(), error));
+         CBackupCommands commands(k.frame, k.services, k.doc, k.lifecycle,
+                                  [&k] { return k.folder.toStdString(); });
+         Keyboard::WhileModal([&] { commands.OnCompareWith(); },
+                              {[&](QDialog& files) {
+                                   QVERIFY(qobject_cast<QFileDialog*>(&files) != nullptr);
+                                   k.ExpectHelpFor(files, "installer-tools.html#compare");
+                                   // Typed, as a user would.
+                                   auto* name = files.findChild<QLineEdit*>("fileNameEdit");
+                                   QVERIFY(name != nullptr);
+                                   name->setText(other);
+                                   files.accept();
+                               },
+                               [&](QDialog& list) {
+                                   QVERIFY(list.findChild<QPlainTextEdit*>() != nullptr);
+                                   k.ExpectHelpFor(list, "installer-tools.html#compare");
+                               }});
+     }},
+    {"F1 in the file dialogs of Open and Save As",
+     [](Keyboard& k) {
+         CQtFileDialogs dialogs;
+         Keyboard::WhileModal([&] { dialogs.GetOpenFileName(&k.frame); }, {[&](QDialog& dialog) {
+                                  k.ExpectHelpFor(dialog, "commands.html#file-open");
+                              }});
+         Keyboard::WhileModal(
+             [&] { dialogs.GetSaveFileName(&k.frame, "site2.cvc"); },
+             {[&](QDialog& dialog) { k.ExpectHelpFor(dialog, "commands.html#file-save-as"); }});
+     }},
+    {"Help > Contents shows F1, and F1 still opens the window's own topic",
+     [](Keyboard& k) {
+         QAction* contents = nullptr;
+         for (QAction* top : k.frame.menuBar()->actions()) {
+             if (top->menu() == nullptr || top->text() != "&Help") continue;
+             for (QAction* item : top->menu()->actions())
+                 if (item->data().toInt() == 57670) contents = item;
+         }
+         QVERIFY(contents != nullptr);
+         QCOMPARE(contents->shortcut(), QKeySequence(Qt::Key_F1));
+         QVERIFY(contents->shortcut().toString(QKeySequence::NativeText).contains("F1"));
+         QWidget* cell = k.view->Control(GetComponentCtrlId(0, 0));
+         cell->setFocus();
+         QTRY_VERIFY(cell->hasFocus());
+         QTest::keyClick(cell, Qt::Key_F1);
+         QTRY_COMPARE(k.HelpShown(), QStringLiteral("qrc:/help/mainwindow.html"));
+         // The zone id rules name those of the open setup.
+         k.parts->Commands().WinHelp(kHidBaseResource + 106, HELP_CONTEXT);
+         QVERIFY(k.parts->Commands().HelpWindow()->Browser()->toPlainText().contains(
+             "The open setup (CLASS_B, 3 splitters) admits the zone ids 1 to 12 and 71 to 73."));
      }},
     {"Enter on a focused button of the main form presses it",
      [](Keyboard& k) {
