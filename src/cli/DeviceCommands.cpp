@@ -180,7 +180,9 @@ void RegisterDeviceCommands(CLI::App& app, CliContext& context) {
     monitor->callback([&context, state, frames] {
         RunUntilInterrupted(
             context, *state, [frames](CDeviceSession& s, const std::function<bool()>& stop) {
-                return *frames ? RunMonitorFrames(s, stop, std::cout) : RunMonitor(s, stop);
+                std::ostream* notice = StandardErrorIsTerminal() ? &std::cerr : nullptr;
+                return *frames ? RunMonitorFrames(s, stop, std::cout, notice)
+                               : RunMonitor(s, stop, notice);
             });
     });
 }

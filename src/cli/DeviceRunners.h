@@ -5,6 +5,7 @@
 // file could not be read or written.
 
 #include <functional>
+#include <iosfwd>
 #include <string>
 
 namespace corvane::cli {
@@ -37,7 +38,10 @@ int RunTrace(CDeviceSession& session, const TraceOptions& options);
 // The bit of a trace named by its label or code name, any letter case; -1 when none.
 int TraceBitFromArgument(const std::string& name);
 
-// monitor: every inbound item until stop() says so (the command: until interrupted).
-int RunMonitor(CDeviceSession& session, const std::function<bool()>& stop);
+// monitor: every inbound item until stop() says so (the command: until interrupted). Once
+// connected, a note to notice (when given: standard error on a terminal) says what it listens
+// on and how to stop.
+int RunMonitor(CDeviceSession& session, const std::function<bool()>& stop,
+               std::ostream* notice = nullptr);
 
 }  // namespace corvane::cli

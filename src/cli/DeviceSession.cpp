@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <string_view>
 
 #include "document/Latin1.h"
 #include "link/ControllerLink.h"
@@ -55,21 +56,36 @@ std::string CheckWaitSeconds(const std::string& text) {
     return {};
 }
 
+constexpr const char* kPortHelp =
+    "Serial port of the Zone Controller (default: $CORVANE_PORT, else the first FTDI serial port)";
+constexpr const char* kSimulatorHelp = "Talk to the built-in simulated Zone Controller";
+constexpr const char* kWaitHelp =
+    "Seconds to wait for the controller, and for each reply (default 5)";
+
 }  // namespace
 
 void AddDeviceOptions(CLI::App& command, DeviceOptions& options) {
-    auto* port = command.add_option("-p,--port", options.port,
-                                    "Serial port of the Zone Controller (default: $CORVANE_PORT, "
-                                    "else the first FTDI serial port)");
+    auto* port = command.add_option("-p,--port", options.port, kPortHelp);
     port->type_name("PATH");
-    auto* simulator = command.add_flag("--simulator", options.simulator,
-                                       "Talk to the built-in simulated Zone Controller");
+    auto* simulator = command.add_flag("--simulator", options.simulator, kSimulatorHelp);
     port->excludes(simulator);
-    command
-        .add_option("--wait", options.waitSeconds,
-                    "Seconds to wait for the controller, and for each reply (default 5)")
+    command.add_option("--wait", options.waitSeconds, kWaitHelp)
         ->check(CLI::Validator(CheckWaitSeconds, "SECONDS"))
         ->option_text("SECONDS");  // the placeholder once, not SECONDS:SECONDS
+}
+
+std::string DeviceOptionsHelp() {
+    std::string text =
+        "Options of the commands that talk to the controller, also before the command "
+        "(corvane --simulator firmware):\n";
+    for (const auto& [name, help] : {std::pair{"-p,--port PATH", kPortHelp},
+                                     {"--simulator", kSimulatorHelp},
+                                     {"--wait SECONDS", kWaitHelp}}) {
+        std::string line = std::string("  ") + name;
+        line.resize(30, ' ');  // the column CLI11 gives its own options
+        text += line + help + "\n";
+    }
+    return text;
 }
 
 CStdoutOutputList::CStdoutOutputList(std::ostream& out, bool printing)
@@ -81,11 +97,14 @@ namespace {
 // output-list line is one line of standard output, so a script can trust its lines: control
 // bytes, line feeds and carriage returns included, are written as \xNN (nor can a stray ESC
 // drive the user's terminal), and a backslash as \\, so a text holding "\x0a" itself is not
-// read as a line feed. Bytes above 0x7F are Latin-1, as the desktop program shows them.
+// read as a line feed. Bytes above 0x7F are Latin-1, as the desktop program shows them. The
+// controller begins its texts with a line feed, to start a line on its own terminal; here
+// each line starts one anyway, so line feeds at the very start are left out.
 std::string PrintableLine(const std::string& line) {
     std::string out;
     out.reserve(line.size());
-    for (const unsigned char c : line) {
+    const std::size_t start = std::min(line.find_first_not_of('\n'), line.size());
+    for (const unsigned char c : std::string_view(line).substr(start)) {
         if ((c < 0x20 && c != '\t') || c == 0x7F) {
             static constexpr char kHex[] = "0123456789abcdef";
             out += "\\x";
@@ -241,6 +260,10 @@ bool CDeviceSession::WaitConnected(std::string& reason) {
             }
             reason = m_link->OpenProblem();
             if (reason.empty()) reason = "the Zone Controller did not connect within the wait";
+            if (reason == NoPortProblem()) {
+                reason += ": " + NoPortChecks() +
+                          "; corvane ports lists the bridges found, and --port PATH names one";
+            }
             return false;
         }
         Handle(message);

@@ -67,6 +67,9 @@ struct CommandInterrupted {
 
 // Adds --port PATH, --simulator (the two exclude each other) and --wait SECONDS to command.
 void AddDeviceOptions(CLI::App& command, DeviceOptions& options);
+// The same three for the program's own help, where they may also be given: a heading line,
+// then one line each, laid out as the help lays out options.
+std::string DeviceOptionsHelp();
 
 // Output-list lines on standard output; each also goes to the activity log.
 class CStdoutOutputList : public IOutputList {
@@ -114,6 +117,9 @@ class CDeviceSession {
 
     // True while the link reports the controller connected.
     bool IsConnected() const;
+    // Where the commands look for the controller: the port's path, "the first FTDI serial
+    // port" or "the built-in simulator".
+    const std::string& Where() const { return m_strPortName; }
     // The --wait value.
     std::chrono::milliseconds Wait() const { return m_wait; }
     // --json was given.
@@ -167,7 +173,7 @@ class CDeviceSession {
     std::unique_ptr<ID2xx> m_device;
     const CInterruptCatcher* m_pInterrupts;
     std::ostream* m_pWaitingNotice;
-    std::string m_strPortName;  // for the waiting notice
+    std::string m_strPortName;  // for the waiting and listening notices
     CTerminalMessageBox m_messageBox;
     CLoggedMessageBox m_loggedBoxes{m_messageBox};
     CStdoutOutputList m_output;

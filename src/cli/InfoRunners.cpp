@@ -128,9 +128,14 @@ int RunTrace(CDeviceSession& session, const TraceOptions& options) {
     return 0;
 }
 
-int RunMonitor(CDeviceSession& session, const std::function<bool()>& stop) {
+int RunMonitor(CDeviceSession& session, const std::function<bool()>& stop, std::ostream* notice) {
     CCommandServices services(session);
     if (!services.Connect()) return 1;
+    if (notice) {
+        *notice << "listening on " << session.Where()
+                << " for diagnostic messages and other replies; Ctrl+C stops\n"
+                << std::flush;
+    }
     bool connected = true;
     services.DispatchWhile(
         [&] {

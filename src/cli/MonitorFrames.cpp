@@ -8,10 +8,10 @@
 
 namespace corvane::cli {
 
-int RunMonitorFrames(CDeviceSession& session, const std::function<bool()>& stop,
-                     std::ostream& out) {
+int RunMonitorFrames(CDeviceSession& session, const std::function<bool()>& stop, std::ostream& out,
+                     std::ostream* notice) {
     CFramePrinter printer(session, out);
-    return RunMonitor(session, stop);
+    return RunMonitor(session, stop, notice);
 }
 
 }  // namespace corvane::cli

@@ -48,7 +48,7 @@ int RunPorts(std::ostream& out, std::ostream& err, const PortDiscovery& discover
     const std::vector<PortListEntry> entries = ListSerialPorts(discover, probe);
     if (json) out << PortsJson(entries);
     if (entries.empty()) {
-        err << "error: " << NoPortProblem() << "\n";
+        err << "error: " << NoPortProblem() << ": " << NoPortChecks() << "\n";
         return 1;
     }
     if (json) return 0;

@@ -6,6 +6,7 @@
 
 #include "cli/ArgumentOrder.h"
 #include "cli/Commands.h"
+#include "cli/DeviceSession.h"
 #include "cli/RunLog.h"
 #include "log/LogFile.h"
 #include "platform/Console.h"
@@ -32,6 +33,8 @@ int Run(int argc, char** argv, IMessageBoxService& boxes) {
     RegisterDiffCommand(app, context);
     RegisterPortsCommand(app, context);
     RegisterReportCommand(app, context);
+    app.footer(DeviceOptionsHelp() +
+               "\nEach command has its own help: corvane COMMAND --help. The manual: man corvane.");
 
     // The log starts once the command line has been understood, before the command runs;
     // --help and --version leave none.

@@ -15,6 +15,9 @@ std::unique_ptr<ID2xx> MakeSerialD2xx(const std::string& path = {});
 
 // The reason given when no FTDI serial port is there to open.
 std::string NoPortProblem();
+// What a user checks then, as this system shows it: "check that the bridge is plugged in and
+// that ... lists it".
+std::string NoPortChecks();
 
 // A port name as users of this system write it, for examples in help and dialogs:
 // "/dev/ttyUSB0", "COM3".

@@ -42,6 +42,10 @@ std::string NoPortProblem() {
     return "no FTDI serial port found";
 }
 
+std::string NoPortChecks() {
+    return "check that the bridge is plugged in and that lsusb lists a device with id 0403:";
+}
+
 const char* ExamplePortName() {
     return "/dev/ttyUSB0";
 }

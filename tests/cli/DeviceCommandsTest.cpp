@@ -436,6 +436,18 @@ TEST_F(DeviceCommandsTest, HelpHasNoDoubledPlaceholders) {
     EXPECT_EQ(version.out, "corvane-zcsim 1.0.0.0\n");
 }
 
+// The program's own help lists the device options that may come before the command, and they
+// work there.
+TEST_F(DeviceCommandsTest, ProgramHelpListsTheOptionsBeforeTheCommand) {
+    const ProgramResult help = Corvane({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* option : {"  -p,--port PATH ", "  --simulator ", "  --wait SECONDS "})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option << "\n" << help.out;
+    EXPECT_NE(help.out.find("man corvane"), std::string::npos) << help.out;
+    const ProgramResult before = Corvane({"--simulator", "--wait", "3", "firmware"});
+    EXPECT_EQ(before.exitCode, 0) << before.err;
+}
+
 TEST_F(DeviceCommandsTest, MonitorEndsCleanlyWhenInterrupted) {
     ChildProcess monitor;
     ASSERT_TRUE(monitor.Start(CORVANE_CLI_PATH, {"monitor", "--simulator"},

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <sstream>
 
 #include "InProcessRun.h"
 #include "cli/DeviceRunners.h"
@@ -351,6 +352,19 @@ TEST_F(DeviceRunnersTest, MonitorPrintsWhatArrives) {
     });
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_FALSE(run.out.empty()) << run.err;
+}
+
+// On a terminal the monitor says, once it is connected, what it listens on and how it ends.
+TEST_F(DeviceRunnersTest, MonitorSaysWhatItListensOnAndHowToStop) {
+    std::ostringstream notice;
+    const Outcome run = RunWith([&](CDeviceSession& s) {
+        return RunMonitor(
+            s, [] { return true; }, &notice);
+    });
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(notice.str(),
+              "listening on the built-in simulator for diagnostic messages and other replies; "
+              "Ctrl+C stops\n");
 }
 
 // Pulls the controller's plug as soon as the link has sent a request.

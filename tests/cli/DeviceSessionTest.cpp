@@ -7,7 +7,9 @@
 #include <thread>
 
 #include "cli/DeviceSession.h"
+#include "platform/SerialD2xx.h"
 #include "sim/SimulatedD2xx.h"
+#include "support/FakeD2xx.h"
 
 namespace corvane::cli {
 namespace {
@@ -53,6 +55,20 @@ TEST(DeviceSession, NothingConnectsWithinTheWait) {
     EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms);
     EXPECT_NE(reason.find("unplugged"), std::string::npos) << reason;
     EXPECT_FALSE(s.session->IsConnected());
+}
+
+// No bridge at all: the reason names what to check and where to go on.
+TEST(DeviceSession, NoPortFoundSaysWhatToCheck) {
+    DeviceOptions options;
+    options.waitSeconds = 0.2;
+    auto device = std::make_unique<test::FakeD2xx>();
+    device->Fail(test::FakeD2xx::kOpen, FT_DEVICE_NOT_FOUND);
+    device->SetOpenProblem(NoPortProblem());
+    CDeviceSession session(options, std::move(device));
+    std::string reason;
+    EXPECT_FALSE(session.WaitConnected(reason));
+    EXPECT_EQ(reason, NoPortProblem() + ": " + NoPortChecks() +
+                          "; corvane ports lists the bridges found, and --port PATH names one");
 }
 
 TEST(DeviceSession, DisconnectIsNoticedWhileWaitingForItems) {
@@ -111,7 +127,11 @@ TEST(StdoutOutputList, EachLineIsOneLineEscapedAndInUtf8) {
         {std::string("Serial: AB\x1b[2J\x07") + '\x7f' + "\tok",
          "Serial: AB\\x1b[2J\\x07\\x7f\tok"},
         {"line one\nline two", "line one\\x0aline two"},
-        {"\nDiagnostic msg DBG_CODE_USB is On.", "\\x0aDiagnostic msg DBG_CODE_USB is On."},
+        // The controller's texts start with a line feed: no line starts with \x0a for it.
+        {"\nDiagnostic msg DBG_CODE_USB is On.", "Diagnostic msg DBG_CODE_USB is On."},
+        {"\n\nTwo first\n", "Two first\\x0a"},
+        {"\n", ""},
+        {"\r\nnot only a line feed", "\\x0d\\x0anot only a line feed"},
         {"carriage\rreturn", "carriage\\x0dreturn"},
         {"Caf\xe9 \xff", "Caf\xc3\xa9 \xc3\xbf"},
         // The text "\x0a" itself and a real line feed must print differently.

@@ -87,7 +87,7 @@ TEST(PortsCommandTest, NoPortIsAnErrorWithTheBackendsText) {
                   }),
               1);
     EXPECT_EQ(out.str(), "");
-    EXPECT_EQ(err.str(), "error: " + NoPortProblem() + "\n");
+    EXPECT_EQ(err.str(), "error: " + NoPortProblem() + ": " + NoPortChecks() + "\n");
     EXPECT_EQ(probes, 0);
 }
 
@@ -138,7 +138,7 @@ TEST(PortsCommandTest, JsonCarriesEveryValueOfTheLines) {
                   [](const std::string&) { return std::string(); }, true),
               1);
     EXPECT_EQ(none.str(), "{\n  \"ports\": []\n}\n");
-    EXPECT_EQ(noneErr.str(), "error: " + NoPortProblem() + "\n");
+    EXPECT_EQ(noneErr.str(), "error: " + NoPortProblem() + ": " + NoPortChecks() + "\n");
 }
 
 TEST(PortsCommandTest, StablePathPrefersTheById) {

@@ -13,6 +13,11 @@ std::string NoPortProblem() {
     return "no FTDI serial port found";
 }
 
+std::string NoPortChecks() {
+    return "check that the bridge is plugged in and that Device Manager lists it under Ports "
+           "(COM & LPT)";
+}
+
 const char* ExamplePortName() {
     return "COM3";
 }
