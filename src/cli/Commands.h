@@ -19,6 +19,7 @@ void RegisterDeviceCommands(CLI::App& app, CliContext& context);  // send, get, 
 
 // Installer tools.
 void RegisterDiffCommand(CLI::App& app, CliContext& context);    // diff
+void RegisterCheckCommand(CLI::App& app, CliContext& context);   // check
 void RegisterPortsCommand(CLI::App& app, CliContext& context);   // ports
 void RegisterReportCommand(CLI::App& app, CliContext& context);  // report
 

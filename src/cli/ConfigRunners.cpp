@@ -11,6 +11,7 @@
 #include "document/Backups.h"
 #include "document/CvcconfigDoc.h"
 #include "document/SetupFile.h"
+#include "document/SetupRules.h"
 #include "log/LogFile.h"
 #include "platform/Paths.h"
 #include "protocol/MessageCodes.h"
@@ -71,14 +72,21 @@ int RunSend(CDeviceSession& session, const std::string& file, bool verify) {
         services.Error(error);
         return 1;
     }
+    // A setup that breaks a rule is never sent; the list says what to put right.
+    const std::vector<std::string> problems = DescribeSetupProblems(setup);
+    if (!problems.empty()) {
+        for (const std::string& problem : problems) services.Error(file + ": " + problem);
+        services.Error("the setup was not sent");
+        return 1;
+    }
     doc.ReplaceSetup(setup);
     doc.SetPathName(file);
     services.App().SetCurrentDoc(&doc);
     if (!services.Connect()) return 1;
 
-    // As the form sends it: the count first, then the values after its duplicate check.
+    // As the form sends it: the count first, then the values.
     const int activeZoneCount = services.App().GetActiveZoneCount();
-    const ConfigCommandValues values = ConfigValuesForSetup(doc, activeZoneCount, session.Boxes());
+    const ConfigCommandValues values = ConfigValuesForSetup(doc, activeZoneCount);
     const std::vector<std::uint8_t> command = BuildConfigCommand(values);
     if (!services.Send(command)) return 1;
 

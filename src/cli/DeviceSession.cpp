@@ -9,31 +9,16 @@
 #include "document/Latin1.h"
 #include "link/ControllerLink.h"
 #include "log/LogFile.h"
+#include "platform/D2xx.h"
 #include "platform/Interrupts.h"
-#include "platform/SerialD2xx.h"
-#include "sim/SimulatedD2xx.h"
+#include "sim/DeviceChoice.h"
 
 namespace corvane::cli {
 
 namespace {
 
-std::string ChosenPath(const DeviceOptions& options) {
-    std::string path = options.port;
-    if (path.empty()) {
-        if (const char* env = std::getenv("CORVANE_PORT")) path = env;
-    }
-    return path;
-}
-
-std::unique_ptr<ID2xx> ChooseDevice(const DeviceOptions& options) {
-    if (options.simulator) return std::make_unique<CSimulatedD2xx>();
-    return MakeSerialD2xx(ChosenPath(options));
-}
-
-std::string PortName(const DeviceOptions& options) {
-    if (options.simulator) return "the built-in simulator";
-    const std::string path = ChosenPath(options);
-    return path.empty() ? "the first FTDI serial port" : path;
+DeviceChoice Chosen(const DeviceOptions& options) {
+    return GivenDeviceChoice(options.simulator, options.port).value_or(DeviceChoice{});
 }
 
 // Longer waits are refused: a deadline that far out would overflow the clock.
@@ -160,7 +145,7 @@ bool CDeviceSession::CPoster::Take(unsigned& message,
 }
 
 CDeviceSession::CDeviceSession(const DeviceOptions& options)
-    : CDeviceSession(options, ChooseDevice(options)) {}
+    : CDeviceSession(options, MakeDevice(Chosen(options))) {}
 
 CDeviceSession::CDeviceSession(const DeviceOptions& options, std::unique_ptr<ID2xx> device)
     : m_wait(ToMilliseconds(options.waitSeconds)),
@@ -169,7 +154,7 @@ CDeviceSession::CDeviceSession(const DeviceOptions& options, std::unique_ptr<ID2
       m_device(std::move(device)),
       m_pInterrupts(options.interrupts),
       m_pWaitingNotice(options.waitingNotice),
-      m_strPortName(PortName(options)),
+      m_strPortName(DeviceChoiceName(Chosen(options))),
       m_output(std::cout, !options.json),
       m_link(std::make_unique<CControllerLink>(*m_device, m_poster, m_loggedBoxes)) {}
 

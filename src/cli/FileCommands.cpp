@@ -13,6 +13,7 @@
 #include "document/FileIo.h"
 #include "document/SetupFile.h"
 #include "document/SetupJson.h"
+#include "document/SetupRules.h"
 
 namespace corvane::cli {
 
@@ -34,7 +35,8 @@ struct FileOptions {
     std::string input;
     std::string output;
     bool force = false;
-    bool json = false;  // show --json
+    bool json = false;     // show --json
+    bool noCheck = false;  // import --no-check
 };
 
 // Before anything is read: an output the command may not write ends it with one line.
@@ -91,6 +93,13 @@ void Import(CliContext& context, const FileOptions& options) {
         Fail(context, options.input + ": " + error);
         return;
     }
+    // JSON is typed by hand: a setup that could not be sent is refused unless asked for.
+    const std::vector<std::string> problems = DescribeSetupProblems(setup);
+    if (!problems.empty() && !options.noCheck) {
+        for (const std::string& problem : problems) PrintError(options.input + ": " + problem);
+        Fail(context, options.output + " was not written (--no-check writes it all the same)");
+        return;
+    }
     if (!WriteSetupFile(options.output, setup, error, &layout)) Fail(context, error);
 }
 
@@ -132,6 +141,9 @@ void RegisterFileCommands(CLI::App& app, CliContext& context) {
             ->required();
         importCommand->add_flag("--force", options->force,
                                 "Overwrite the output file when it exists");
+        importCommand->add_flag("--no-check", options->noCheck,
+                                "Write the setup even when it breaks a rule of corvane check "
+                                "(it cannot be sent until that is put right)");
         importCommand->callback([&context, options] { Import(context, *options); });
     }
 }

@@ -31,6 +31,7 @@ int Run(int argc, char** argv, IMessageBoxService& boxes) {
     RegisterRawCommand(app, context);
     RegisterDeviceCommands(app, context);
     RegisterDiffCommand(app, context);
+    RegisterCheckCommand(app, context);
     RegisterPortsCommand(app, context);
     RegisterReportCommand(app, context);
     app.footer(DeviceOptionsHelp() +

@@ -13,6 +13,7 @@
 #include "document/RecentFiles.h"
 #include "document/SetupFile.h"
 #include "document/SetupFileFormat.h"
+#include "document/SetupRules.h"
 #include "platform/MessageBox.h"
 #include "protocol/AppServices.h"
 
@@ -25,6 +26,17 @@ constexpr const char* kReplaceQuestion = "%1 already exists.\nDo you want to rep
 
 std::string Local(const QString& text) {
     return text.toLocal8Bit().toStdString();
+}
+
+// A setup that breaks a rule opens as it is (nothing in it is lost), and the output list says
+// what keeps it from being sent.
+void ListRuleProblems(const CAppServices& app, const std::string& fileName, const CSetup& setup) {
+    const SetupRuleValues values = RuleValuesOf(setup);
+    const std::vector<SetupProblem> problems = FindSetupProblems(values);
+    if (problems.empty()) return;
+    app.AddOutputLine(fileName + " cannot be sent until these are put right:");
+    for (const SetupProblem& problem : problems)
+        app.AddOutputLine("  " + DescribeSetupProblem(problem, values));
 }
 
 QString WithDefaultExtension(const QString& path) {
@@ -82,6 +94,7 @@ bool CDocumentLifecycle::OpenDocumentFile(const QString& path) {
     emit recentFilesChanged();
     if (IFormDocumentView* view = FirstView()) view->OnInitialUpdate();
     UpdateTitle();
+    ListRuleProblems(m_app, Local(fileName), setup);
     return true;
 }
 

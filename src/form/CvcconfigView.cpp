@@ -34,10 +34,6 @@ int g_nLastComponent = 1;
 
 namespace {
 
-constexpr int kSplittersMin = 1;
-constexpr int kSplittersMax = 17;
-constexpr int kExtraIdBase = 70;
-constexpr int kZoneIdMax = 255;  // a component is one byte
 constexpr int kZoneIdDigits = 3;
 constexpr int kGridFirstRow = 1;   // row 0 holds the headings
 constexpr int kGridFirstCell = 2;  // columns 0 and 1 hold the name and the row label
@@ -47,7 +43,7 @@ constexpr const char* kGetConfigQuestion =
 // The cells' arrows reach 70 + splitters, and never leave the byte a component holds; a
 // file may hold any splitter count, so the sum is taken wide.
 int ComponentSpinUpper(int splitters) {
-    const long long upper = static_cast<long long>(splitters) + kExtraIdBase;
+    const long long upper = static_cast<long long>(splitters) + kExtraZoneIdBase;
     return static_cast<int>(std::clamp(upper, 0LL, static_cast<long long>(kZoneIdMax)));
 }
 
@@ -113,7 +109,7 @@ CCvcconfigView::CCvcconfigView(CAppServices& app, QWidget* parent)
     m_ui->splittersUpDown->SetBuddy(m_ui->splittersEdit);
     const int fieldWidth = m_ui->splittersEdit->fontMetrics().horizontalAdvance("00000") + 12;
     m_ui->splittersEdit->setFixedWidth(fieldWidth);
-    SetComponentSpinRange(kExtraIdBase);
+    SetComponentSpinRange(kExtraZoneIdBase);
     m_ui->splittersUpDown->SetRange(0, kSplittersMax);
     // Its two items from the start, so it is never an empty list; nothing selected yet.
     FillAudioClassList();
@@ -421,6 +417,15 @@ void CCvcconfigView::FocusComponent(int zoneIndex, int componentIndex) {
     cell->selectAll();
 }
 
+void CCvcconfigView::FocusAudioClass() {
+    m_ui->audioClassCombo->setFocus(Qt::OtherFocusReason);
+}
+
+void CCvcconfigView::FocusSplitters() {
+    m_ui->splittersEdit->setFocus(Qt::OtherFocusReason);
+    m_ui->splittersEdit->selectAll();
+}
+
 void CCvcconfigView::OnKillfocusComponent() {
     ++m_nCheckDepth;
     CheckZoneIdRange(*this, m_app.MessageBoxes());
@@ -433,15 +438,16 @@ void CCvcconfigView::OnKillfocusComponent() {
 void CCvcconfigView::OnSendConfig() {
     ++m_nCheckDepth;
     const int activeZones = m_app.GetActiveZoneCount();
-    UpdateData(true);
-    CheckAllDuplicates(*this, m_app.MessageBoxes());
-    ConfigCommandValues values;
-    values.audioClassIndex = SelectedAudioClass();
-    values.splitters = m_nSplitters;
-    values.components = m_Components;
-    SetBackgroundMusicFrom(values, m_app.GetCurrentDoc(), activeZones);
-    const std::vector<std::uint8_t> payload = BuildConfigCommand(values);
-    if (ILinkSender* link = m_app.GetLink()) link->Send(payload.data(), payload.size());
+    // A setup that breaks a rule is never sent: the first problem is shown where it is.
+    if (CheckSetupBeforeSend(*this, m_app.MessageBoxes())) {
+        ConfigCommandValues values;
+        values.audioClassIndex = SelectedAudioClass();
+        values.splitters = m_nSplitters;
+        values.components = m_Components;
+        SetBackgroundMusicFrom(values, m_app.GetCurrentDoc(), activeZones);
+        const std::vector<std::uint8_t> payload = BuildConfigCommand(values);
+        if (ILinkSender* link = m_app.GetLink()) link->Send(payload.data(), payload.size());
+    }
     --m_nCheckDepth;
     g_LogFile.LogMsg("OnSendConfig");
 }
@@ -478,7 +484,7 @@ void CCvcconfigView::OnKillfocusNoSplit() {
     ++m_nCheckDepth;
     UpdateData(true);
     if (CCvcconfigDoc* doc = m_app.GetCurrentDoc()) doc->SetSplitterCount(m_nSplitters);
-    if (m_nSplitters >= kSplittersMin && m_nSplitters <= kSplittersMax) {
+    if (IsSplitterCountValid(m_nSplitters)) {
         CheckZoneIdRange(*this, m_app.MessageBoxes());
     }
     --m_nCheckDepth;

@@ -11,6 +11,7 @@
 
 #include "document/FormDocumentView.h"
 #include "document/Setup.h"
+#include "document/SetupRules.h"
 #include "form/ControlIds.h"
 #include "form/ZoneIdChecks.h"
 #include "platform/OutputList.h"
@@ -34,8 +35,6 @@ class CUpDown;
 // handlers for the duplicate check; not reset with a new document.
 extern int g_nLastZone;
 extern int g_nLastComponent;
-
-inline constexpr int kComponentCells = kLogicalZones * kComponentsPerZone;
 
 class CCvcconfigView : public QWidget,
                        public IOutputList,
@@ -117,10 +116,12 @@ class CCvcconfigView : public QWidget,
     bool RefusePress(QObject* watched, const QEvent* event);
 
     // IZoneCheckForm
-    void StoreFromControls() override { UpdateData(true); }
+    bool StoreFromControls() override { return UpdateData(true); }
     int SelectedAudioClass() const override;
     void ResetComponent(int zoneIndex, int componentIndex) override;
     void FocusComponent(int zoneIndex, int componentIndex) override;
+    void FocusAudioClass() override;
+    void FocusSplitters() override;
 
     CAppServices& m_app;
     std::unique_ptr<Ui::CvcconfigView> m_ui;

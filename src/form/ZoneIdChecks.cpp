@@ -3,15 +3,12 @@
 #include <cstdio>
 #include <string>
 
-#include "document/Setup.h"
+#include "document/SetupRules.h"
 #include "platform/MessageBox.h"
 
 namespace corvane {
 
 namespace {
-
-constexpr int kExtraIdBase = 70;  // ids 71..70 + splitters: one per splitter
-constexpr int kZoneIdMax = 255;   // a component is one byte
 
 int LowByte(int value) {
     return value & 0xFF;
@@ -24,35 +21,35 @@ std::string Format(const char* format, int zone, int component, int zoneId) {
 }
 
 // The reporting steps every check shares.
-void ReportCell(IZoneCheckForm& form, IMessageBoxService& messageBoxes, const char* format,
-                unsigned icon, int zoneIndex, int componentIndex, int zoneId) {
-    const std::string text =
-        Format(format, kFirstLogicalZone + zoneIndex, componentIndex + 1, zoneId);
+void ReportCell(IZoneCheckForm& form, IMessageBoxService& messageBoxes, const std::string& text,
+                unsigned icon, int zoneIndex, int componentIndex) {
     form.ResetComponent(zoneIndex, componentIndex);
     messageBoxes.MessageBox(text, MB_OK | icon);
     form.FocusComponent(zoneIndex, componentIndex);
 }
 
-}  // namespace
-
-bool IsZoneIdInRange(int zoneId, int audioClass, int splitters) {
-    const long long limit = (static_cast<long long>(audioClass) + 1) * splitters * 2;
-    const long long top = static_cast<long long>(splitters) + kExtraIdBase;
-    return zoneId <= limit || (zoneId > kExtraIdBase && zoneId <= top);
+SetupRuleValues FormValues(const IZoneCheckForm& form) {
+    SetupRuleValues values;
+    values.audioClass = form.SelectedAudioClass();
+    values.splitters = form.Splitters();
+    for (int i = 0; i < kComponentCells; ++i)
+        values.components[static_cast<std::size_t>(i)] = form.Component(i);
+    return values;
 }
 
+}  // namespace
+
 void CheckZoneIdRange(IZoneCheckForm& form, IMessageBoxService& messageBoxes) {
-    form.StoreFromControls();
+    form.StoreFromControls();  // a failed store does not stop the check
     const int audioClass = form.SelectedAudioClass();
     const int splitters = form.Splitters();
     for (int z = 0; z < kLogicalZones; ++z) {
         for (int c = 0; c < kComponentsPerZone; ++c) {
-            // A value beyond one byte is out of range as it stands: its low byte would go
-            // out as another, perhaps valid, zone id.
             const int value = form.Component(kComponentsPerZone * z + c);
-            const bool inByte = value >= 0 && value <= kZoneIdMax;
-            if (!inByte || !IsZoneIdInRange(value, audioClass, splitters)) {
-                ReportCell(form, messageBoxes, kRangeMessageFormat, MB_ICONHAND, z, c, value);
+            if (!IsZoneIdInRange(value, audioClass, splitters)) {
+                ReportCell(form, messageBoxes,
+                           Format(kRangeMessageFormat, kFirstLogicalZone + z, c + 1, value),
+                           MB_ICONHAND, z, c);
             }
         }
     }
@@ -69,24 +66,35 @@ void CheckLastEditDuplicate(IZoneCheckForm& form, IMessageBoxService& messageBox
         const int e = form.Component(kComponentsPerZone * z + edited);
         const int v = LowByte(form.Component(kComponentsPerZone * z + i));
         if (v != 0 && v == e) {
-            ReportCell(form, messageBoxes, kDuplicateMessageFormat, 0, z, edited, v);
+            ReportCell(form, messageBoxes,
+                       Format(kDuplicateMessageFormat, lastZone, lastComponent, v), 0, z, edited);
         }
     }
 }
 
-void CheckAllDuplicates(IZoneCheckForm& form, IMessageBoxService& messageBoxes) {
-    for (int z = 0; z < kLogicalZones; ++z) {
-        for (int j = 0; j < kComponentsPerZone; ++j) {
-            const int r = LowByte(form.Component(kComponentsPerZone * z + j));
-            for (int k = 0; k < kComponentsPerZone; ++k) {
-                if (k == j) continue;
-                const int v = LowByte(form.Component(kComponentsPerZone * z + k));
-                if (v != 0 && v == r) {
-                    ReportCell(form, messageBoxes, kDuplicateMessageFormat, MB_ICONHAND, z, k, v);
-                }
-            }
-        }
+bool CheckSetupBeforeSend(IZoneCheckForm& form, IMessageBoxService& messageBoxes) {
+    if (!form.StoreFromControls()) return false;
+    const SetupRuleValues values = FormValues(form);
+    const std::vector<SetupProblem> problems = FindSetupProblems(values);
+    if (problems.empty()) return true;
+    const SetupProblem& first = problems.front();
+    switch (first.rule) {
+        case SetupRule::kAudioClass:
+            messageBoxes.MessageBox(kChooseClassMessage, MB_OK | MB_ICONHAND);
+            form.FocusAudioClass();
+            break;
+        case SetupRule::kSplitters:
+            // The store admits only 1 to 17; this is the same prompt should it let one by.
+            messageBoxes.MessageBox(DescribeSetupProblem(first, values), MB_OK | MB_ICONHAND);
+            form.FocusSplitters();
+            break;
+        case SetupRule::kZoneIdRange:
+        case SetupRule::kDuplicateZoneId:
+            ReportCell(form, messageBoxes, SetupProblemBoxText(first), MB_ICONHAND, first.zoneIndex,
+                       first.componentIndex);
+            break;
     }
+    return false;
 }
 
 }  // namespace corvane

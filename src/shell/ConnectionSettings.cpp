@@ -3,8 +3,7 @@
 #include <QCoreApplication>
 
 #include "log/LogFile.h"
-#include "platform/SerialD2xx.h"
-#include "sim/SimulatedD2xx.h"
+#include "platform/D2xx.h"
 
 namespace corvane {
 
@@ -57,16 +56,32 @@ QString ConnectionText(const ConnectionChoice& choice) {
     return QCoreApplication::translate("Connection", "Automatic (first FTDI serial port)");
 }
 
-std::unique_ptr<ID2xx> MakeDevice(const ConnectionChoice& choice) {
+DeviceChoice ToDeviceChoice(const ConnectionChoice& choice) {
     switch (choice.kind) {
         case ConnectionChoice::kSimulator:
-            return std::make_unique<CSimulatedD2xx>();
+            return {DeviceChoice::kSimulator, {}};
         case ConnectionChoice::kPort:
-            return MakeSerialD2xx(choice.path.toStdString());
+            return {DeviceChoice::kPort, choice.path.toStdString()};
         case ConnectionChoice::kAutomatic:
             break;
     }
-    return MakeSerialD2xx();
+    return {};
+}
+
+ConnectionChoice FromDeviceChoice(const DeviceChoice& choice) {
+    switch (choice.kind) {
+        case DeviceChoice::kSimulator:
+            return {ConnectionChoice::kSimulator, {}};
+        case DeviceChoice::kPort:
+            return {ConnectionChoice::kPort, QString::fromLocal8Bit(choice.path)};
+        case DeviceChoice::kAutomatic:
+            break;
+    }
+    return {};
+}
+
+std::unique_ptr<ID2xx> MakeDevice(const ConnectionChoice& choice) {
+    return MakeDevice(ToDeviceChoice(choice));
 }
 
 }  // namespace corvane

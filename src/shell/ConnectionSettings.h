@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "document/SettingsFile.h"
+#include "sim/DeviceChoice.h"
 
 namespace corvane {
 
@@ -40,6 +41,10 @@ class CConnectionSettings {
 // "Automatic (first FTDI serial port)", the port's path ("/dev/serial/by-id/...", "COM3"),
 // "Simulator".
 QString ConnectionText(const ConnectionChoice& choice);
+
+// The same choice as the core's device choice, and back.
+DeviceChoice ToDeviceChoice(const ConnectionChoice& choice);
+ConnectionChoice FromDeviceChoice(const DeviceChoice& choice);
 
 // The backend for a choice: the tty backend on the first FTDI port or on the path, or the
 // in-process simulated controller.

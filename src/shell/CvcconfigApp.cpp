@@ -17,9 +17,9 @@
 #include "log/LogFile.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
-#include "platform/SerialD2xx.h"
 #include "platform/SwitchableD2xx.h"
 #include "shell/AppIcon.h"
+#include "shell/ConnectionSettings.h"
 #include "shell/DeferredWindowIcon.h"
 #include "shell/DialogCommands.h"
 #include "shell/DialogMenus.h"
@@ -27,7 +27,6 @@
 #include "shell/MainFrame.h"
 #include "shell/QuitSignals.h"
 #include "shell/ShellParts.h"
-#include "sim/SimulatedD2xx.h"
 
 namespace corvane {
 
@@ -201,22 +200,15 @@ void CCvcconfigApp::ShowConnectionKind(const ConnectionChoice& choice) {
 }
 
 std::optional<ConnectionChoice> CCvcconfigApp::CommandLineChoice() const {
-    if (m_options.simulator) return ConnectionChoice{ConnectionChoice::kSimulator, {}};
-    if (!m_options.port.isEmpty()) return ConnectionChoice{ConnectionChoice::kPort, m_options.port};
-    if (const char* env = std::getenv("CORVANE_PORT")) {
-        if (*env == '\0') return ConnectionChoice{};  // set but empty: the first FTDI port
-        return ConnectionChoice{ConnectionChoice::kPort, QString::fromLocal8Bit(env)};
-    }
-    return std::nullopt;
+    const std::optional<DeviceChoice> given =
+        GivenDeviceChoice(m_options.simulator, m_options.port.toStdString());
+    if (!given) return std::nullopt;
+    return FromDeviceChoice(*given);
 }
 
 std::unique_ptr<ID2xx> CCvcconfigApp::ChooseDevice() const {
-    if (m_options.simulator) return std::make_unique<CSimulatedD2xx>();
-    std::string path = m_options.port.toStdString();
-    if (path.empty()) {
-        if (const char* env = std::getenv("CORVANE_PORT")) path = env;
-    }
-    return MakeSerialD2xx(path);
+    // Nothing given: the first FTDI port until the installer's saved choice replaces it.
+    return MakeDevice(CommandLineChoice().value_or(ConnectionChoice{}));
 }
 
 int CCvcconfigApp::ExitInstance(int exitCode) {

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "form/ZoneIdChecks.h"
+#include "document/SetupRules.h"
 #include "protocol/MessageCodes.h"
 
 namespace corvane {

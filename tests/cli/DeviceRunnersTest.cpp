@@ -16,6 +16,7 @@
 #include "link/FrameObserver.h"
 #include "protocol/MessageCodes.h"
 #include "sim/SimulatedD2xx.h"
+#include "support/SetupRuleCases.h"
 #include "support/TempFolder.h"
 
 namespace corvane::cli {
@@ -107,19 +108,29 @@ TEST_F(DeviceRunnersTest, SendProgramsTheSetupIntactThroughEscapeBytes) {
     EXPECT_EQ(run.stored.settings[kSettingSplitters], 17);
 }
 
-TEST_F(DeviceRunnersTest, SendResetsRepeatsWithAWarning) {
-    CSetup setup = EscapeHeavySetup();
-    setup.zoneComponents[0] = {5, 7, 5, 7, 5};
-    WriteSetup("a.cvc", setup);
-    const Outcome run = RunWith([&](CDeviceSession& s) { return RunSend(s, Path("a.cvc")); });
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_NE(run.err.find("warning: Logical Zone 91, component 3: Duplicate Zone ID 5 found.\n"
-                           "Setting component value to its default value of zero.\n"),
-              std::string::npos)
-        << run.err;
-    const ZoneComponents expected = {5, 7, 0, 0, 0};
-    EXPECT_EQ(run.stored.zoneComponents[0], expected);
-    EXPECT_EQ(ReadSetup("a.cvc").zoneComponents[0][2], 5);  // the file is left alone
+// The shared table of rules: a setup that breaks one is refused with every problem and
+// nothing reaches the controller; one that keeps them is sent as it is.
+TEST_F(DeviceRunnersTest, SendRefusesEverySetupThatBreaksARule) {
+    for (const test::SetupRuleCase& row : test::SetupRuleCases()) {
+        std::filesystem::remove(settings.configFile);
+        WriteSetup("a.cvc", row.setup);
+        const Outcome run = RunWith([&](CDeviceSession& s) { return RunSend(s, Path("a.cvc")); });
+        if (row.problems.empty()) {
+            EXPECT_EQ(run.exitCode, 0) << row.name << run.err;
+            EXPECT_TRUE(run.programmed) << row.name;
+            EXPECT_EQ(run.stored.zoneComponents, row.setup.zoneComponents) << row.name;
+            continue;
+        }
+        std::string expected;
+        for (const std::string& problem : row.problems)
+            expected += "error: " + Path("a.cvc") + ": " + problem + "\n";
+        expected += "error: the setup was not sent\n";
+        EXPECT_EQ(run.exitCode, 1) << row.name;
+        EXPECT_EQ(run.err, expected) << row.name;
+        EXPECT_EQ(run.out, "") << row.name;
+        EXPECT_FALSE(run.programmed) << row.name;
+        EXPECT_EQ(ReadSetup("a.cvc"), row.setup) << row.name;  // the file is left alone
+    }
 }
 
 TEST_F(DeviceRunnersTest, SendRefusals) {

@@ -130,7 +130,9 @@ TEST_F(FileCommandsTest, ExportThenImportReproducesTheFile) {
     for (const std::string& file :
          {Golden("worked-example.cvc"), Golden("new-setup.cvc"), Path("odd.cvc").string()}) {
         ASSERT_EQ(Run({"export", file, "-o", Path("x.json"), "--force"}).exitCode, 0) << file;
-        const Result result = Run({"import", Path("x.json"), "--output", Path("x.cvc"), "--force"});
+        // The new setup (no splitters yet) cannot be sent, so it is written only when asked.
+        const Result result =
+            Run({"import", Path("x.json"), "--output", Path("x.cvc"), "--force", "--no-check"});
         ASSERT_EQ(result.exitCode, 0) << result.err;
         EXPECT_EQ(ReadBytes(Path("x.cvc")), ReadBytes(file)) << file;
     }

@@ -27,18 +27,17 @@ struct Outcome {
     int queries = 0;  // configuration queries the controller saw
 };
 
-// Class B, 2 splitters; 0x1B (the escape byte) in zone 91; a repeat in zone 92 that the
-// duplicate check resets before sending; music on zone 20, beyond the 8 active zones, which
-// is never sent; names and traces, which only the file keeps.
+// Class B, 14 splitters; 0x1B (the escape byte) in zone 91; music on zone 60, beyond the 56
+// active zones, which is never sent; names and traces, which only the file keeps.
 CSetup SetupToSend() {
     CSetup setup;
     setup.settings[kSettingAudioClass] = 1;
-    setup.settings[kSettingSplitters] = 2;
+    setup.settings[kSettingSplitters] = 14;
     setup.settings[kSettingTraceFlags] = 0x41;
     setup.zoneComponents[0] = {27, 2, 0, 71, 0};
-    setup.zoneComponents[1] = {5, 5, 6, 0, 0};
+    setup.zoneComponents[1] = {5, 6, 0, 0, 0};
     setup.zoneNames[0] = "Lobby";
-    for (int zone : {1, 3, 20}) setup.backgroundMusic[zone - 1] = 1;
+    for (int zone : {1, 3, 60}) setup.backgroundMusic[zone - 1] = 1;
     return setup;
 }
 

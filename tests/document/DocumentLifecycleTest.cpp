@@ -23,6 +23,8 @@
 #include "log/LogFile.h"
 #include "protocol/AppServices.h"
 #include "support/RecordingMessageBox.h"
+#include "support/RecordingOutputList.h"
+#include "support/SetupRuleCases.h"
 #include "support/TempFolder.h"
 
 using namespace corvane;
@@ -104,6 +106,30 @@ class DocumentLifecycleTest : public QObject {
         p.Type(GetNameCtrlId(1), "Bar");
         p.lifecycle.UpdateTitle();
         QVERIFY(p.window.isWindowModified());
+    }
+
+    // A setup that breaks a rule opens as it is; the output list says what keeps it from
+    // being sent, and a setup that keeps them adds nothing.
+    void openListsWhatKeepsTheSetupFromBeingSent() {
+        Program p(m_dir->path());
+        RecordingOutputList output;
+        p.app.SetOutputList(&output);
+        CSetup setup = HotelSetup();
+        setup.zoneComponents[0][0] = 20;  // a 16-zone installation
+        WriteSample("hotel.cvc", setup);
+        QVERIFY(p.lifecycle.OpenDocumentFile(Path("hotel.cvc")));
+        QCOMPARE(p.view.ComponentCell(0, 0)->text(), QStringLiteral("20"));
+        QVERIFY(p.doc.Setup() == setup);
+        QCOMPARE(output.Lines(),
+                 (std::vector<std::string>{
+                     "hotel.cvc cannot be sent until these are put right:",
+                     "  Logical Zone 91, component 1: Zone ID 20 is out of range (Class B with 4 "
+                     "splitters admits 1 to 16 and 71 to 74)"}));
+        QCOMPARE(p.boxes.Count(), std::size_t{0});
+
+        WriteSample("ready.cvc", HotelSetup());
+        QVERIFY(p.lifecycle.OpenDocumentFile(Path("ready.cvc")));
+        QCOMPARE(output.Count(), std::size_t{2});
     }
 
     void invalidFileLeavesEverythingAsItWas() {

@@ -24,7 +24,7 @@ class FormCommandsTest : public QObject {
         f.doc.SetBackgroundMusic(0, 1);
         f.doc.SetBackgroundMusic(2, 1);
         f.doc.SetBackgroundMusic(20, 1);  // beyond the 8 active zones: not examined
-        f.PutZone(0, {300, 2});           // 300 goes out as 44, unchecked
+        f.PutZone(0, {8, 2});             // the highest zone of the installation
         f.PutZone(8, {71, 72, 1});
         const int before = LogText().count("OnSendConfig");
         f.view.OnSendConfig();
@@ -33,12 +33,12 @@ class FormCommandsTest : public QObject {
         const Bytes p = f.link.Sent().front();
         QCOMPARE(p.size(), std::size_t{62});
         QCOMPARE(Bytes(p.begin(), p.begin() + 6), (Bytes{0x00, 0xFD, 5, 5, 1, 2}));
-        QCOMPARE(Bytes(p.begin() + 6, p.begin() + 12), (Bytes{91, 44, 2, 0, 0, 0}));
+        QCOMPARE(Bytes(p.begin() + 6, p.begin() + 12), (Bytes{91, 8, 2, 0, 0, 0}));
         QCOMPARE(Bytes(p.begin() + 54, p.begin() + 60), (Bytes{99, 71, 72, 1, 0, 0}));
         QCOMPARE(Bytes(p.begin() + 60, p.end()), (Bytes{1, 3}));
-        // Send neither stores the form in the document nor range-checks it.
+        // Send does not store the form in the document.
         QCOMPARE(f.doc.GetZoneComponents(0)[0], std::uint8_t{0});
-        QCOMPARE(f.Cell(0, 0)->text(), QStringLiteral("300"));
+        QCOMPARE(f.Cell(0, 0)->text(), QStringLiteral("8"));
         QCOMPARE(LogText().count("OnSendConfig"), before + 1);
     }
 
@@ -47,9 +47,8 @@ class FormCommandsTest : public QObject {
         QTest::addColumn<bool>("withDocument");
         QTest::addColumn<int>("classByte");
         QTest::addColumn<int>("size");
-        // Class 5 with 2 splitters: the document counts 24 active zones.
-        QTest::newRow("no class selected sends 0xFF") << 5 << true << 0xFF << 84;
         QTest::newRow("no current document: no music part") << 1 << false << 1 << 60;
+        QTest::newRow("class A with 2 splitters: 4 music zones") << 0 << true << 0 << 64;
     }
     void sendEdgeCases() {
         QFETCH(int, docClass);
@@ -64,6 +63,18 @@ class FormCommandsTest : public QObject {
         const Bytes p = f.link.Sent().front();
         QCOMPARE(int(p.size()), size);
         QCOMPARE(int(p[4]), classByte);
+    }
+
+    // Without a class the setup is not sent: its own box, and the focus on the class list.
+    void sendRefusesWithoutAClass() {
+        FormFixture f(5, 2);  // a class the list cannot show
+        const int before = LogText().count("OnSendConfig");
+        f.view.OnSendConfig();
+        QCOMPARE(f.link.Sent().size(), std::size_t{0});
+        QCOMPARE(f.boxes.Texts(), std::vector<std::string>{kChooseClassMessage});
+        QCOMPARE(f.boxes.Calls().front().type, MB_OK | MB_ICONHAND);
+        QCOMPARE(QApplication::focusWidget(), f.view.Control(IDC_AUDIO_CLASS));
+        QCOMPARE(LogText().count("OnSendConfig"), before + 1);
     }
 
     void sendWithoutLinkOrControllerStillLogs() {

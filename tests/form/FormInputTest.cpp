@@ -229,21 +229,26 @@ class FormInputTest : public QObject {
     }
 
     // A file may hold any 32-bit class and splitter count: the form opens them, shows the
-    // count as it is, keeps the cells' arrows within a byte, and its checks and Send work.
+    // count as it is, keeps the cells' arrows within a byte, and its checks work; Send
+    // refuses such a setup with the prompt of the field to put right.
     void extremeClassAndSplittersOpen_data() {
         QTest::addColumn<int>("audioClass");
         QTest::addColumn<int>("splitters");
         QTest::addColumn<int>("upper");
-        QTest::newRow("most splitters") << 1 << kIntMax << 255;
-        QTest::newRow("fewest splitters") << 1 << kIntMin << 0;
-        QTest::newRow("negative splitters") << 0 << -100 << 0;
-        QTest::newRow("largest class") << kIntMax << kIntMax << 255;
-        QTest::newRow("smallest class") << kIntMin << 17 << 87;
+        QTest::addColumn<QString>("refusal");
+        const QString splitterPrompt = QStringLiteral("Please enter an integer between 1 and 17.");
+        QTest::newRow("most splitters") << 1 << kIntMax << 255 << splitterPrompt;
+        QTest::newRow("fewest splitters") << 1 << kIntMin << 0 << splitterPrompt;
+        QTest::newRow("negative splitters") << 0 << -100 << 0 << splitterPrompt;
+        QTest::newRow("largest class") << kIntMax << kIntMax << 255 << splitterPrompt;
+        QTest::newRow("smallest class")
+            << kIntMin << 17 << 87 << QString::fromLatin1(kChooseClassMessage);
     }
     void extremeClassAndSplittersOpen() {
         QFETCH(int, audioClass);
         QFETCH(int, splitters);
         QFETCH(int, upper);
+        QFETCH(QString, refusal);
         FormFixture f(audioClass, splitters);
         QCOMPARE(f.Edit(IDC_NO_SPLIT)->text(), QString::number(splitters));
         const int expectedIndex = audioClass == 0 || audioClass == 1 ? audioClass : -1;
@@ -255,8 +260,8 @@ class FormInputTest : public QObject {
         ClickArrow(spin, Qt::UpArrow, 300);
         QCOMPARE(f.Cell(4, 2)->text(), QString::number(upper));
         ClickSend(f);  // leaves the cell: the range check runs
-        QCOMPARE(f.link.Sent().size(), std::size_t{1});
-        QCOMPARE(int(f.link.Sent().front()[5]), splitters & 0xFF);
+        QCOMPARE(f.link.Sent().size(), std::size_t{0});
+        QCOMPARE(Texts(f.boxes).last(), refusal);
     }
 
     // The list holds its two items from the start, with nothing selected until a document

@@ -1,9 +1,11 @@
 // The three zone id checks on a live form: what is reset, in which order, with which box.
 
+#include <QPushButton>
 #include <QtTest>
 
 #include "FormFixture.h"
 #include "form/ZoneIdChecks.h"
+#include "support/SetupRuleCases.h"
 
 using namespace corvane;
 using namespace corvane::test;
@@ -83,18 +85,57 @@ class ZoneIdChecksTest : public QObject {
         QCOMPARE(f.Cell(0, 0)->text(), QStringLiteral("0"));
     }
 
-    void sendResetsRepeatsInTheStatedOrder() {
+    // Nothing that breaks a rule is sent: each press shows the next problem, resets that
+    // cell and puts the focus there.
+    void sendStopsAtEachRepeatInTurn() {
         FormFixture f(1, 2);
         f.PutZone(0, {5, 7, 5, 7, 5});
         f.view.OnSendConfig();
-        QCOMPARE(Texts(f.boxes), (QStringList{DuplicateText(91, 3, 5), DuplicateText(91, 5, 5),
-                                              DuplicateText(91, 4, 7)}));
-        for (const auto& call : f.boxes.Calls()) QCOMPARE(call.type, MB_OK | MB_ICONHAND);
-        QCOMPARE(f.ZoneTexts(0), (QStringList{"5", "7", "0", "0", "0"}));
+        QCOMPARE(Texts(f.boxes), QStringList{DuplicateText(91, 3, 5)});
+        QCOMPARE(f.boxes.Calls().front().type, MB_OK | MB_ICONHAND);
+        QCOMPARE(f.ZoneTexts(0), (QStringList{"5", "7", "0", "7", "5"}));
+        QCOMPARE(QApplication::focusWidget(), f.Cell(0, 2));
+        QCOMPARE(f.link.Sent().size(), std::size_t{0});
+        f.view.OnSendConfig();
+        f.view.OnSendConfig();
+        QCOMPARE(Texts(f.boxes), (QStringList{DuplicateText(91, 3, 5), DuplicateText(91, 4, 7),
+                                              DuplicateText(91, 5, 5)}));
+        QCOMPARE(f.link.Sent().size(), std::size_t{0});
+        f.view.OnSendConfig();
+        QCOMPARE(f.boxes.Count(), std::size_t{3});
         QCOMPARE(f.link.Sent().size(), std::size_t{1});
         const auto payload = f.link.Sent().front();
         QCOMPARE(std::vector<std::uint8_t>(payload.begin() + 6, payload.begin() + 12),
                  (std::vector<std::uint8_t>{91, 5, 7, 0, 0, 0}));
+    }
+
+    // The shared table of rules, opened on the form and sent with the button: the first
+    // problem's box, the focus where it is, and nothing sent; a setup that keeps the rules goes.
+    void sendJudgesTheWholeSetupByTheRules() {
+        for (const SetupRuleCase& row : SetupRuleCases()) {
+            FormFixture f(0, 1);
+            f.doc.ReplaceSetup(row.setup);
+            f.view.OnInitialUpdate();
+            QTest::mouseClick(qobject_cast<QPushButton*>(f.view.Control(IDC_SEND_CONFIG)),
+                              Qt::LeftButton);
+            const QString name = QString::fromLatin1(row.name);
+            if (row.problems.empty()) {
+                QVERIFY2(f.boxes.Count() == 0, qPrintable(name));
+                QVERIFY2(f.link.Sent().size() == 1, qPrintable(name));
+                continue;
+            }
+            QCOMPARE(Texts(f.boxes), QStringList{QString::fromStdString(row.firstBox)});
+            QVERIFY2(f.link.Sent().empty(), qPrintable(name));
+            QWidget* expectedFocus = nullptr;
+            if (row.firstCell == kFirstIsClass) expectedFocus = f.view.Control(IDC_AUDIO_CLASS);
+            if (row.firstCell == kFirstIsSplitters) expectedFocus = f.view.Control(IDC_NO_SPLIT);
+            if (row.firstCell >= 0) {
+                QLineEdit* cell = f.Cell(row.firstCell / 5, row.firstCell % 5);
+                expectedFocus = cell;
+                QCOMPARE(cell->text(), QStringLiteral("0"));  // as the box says
+            }
+            QVERIFY2(QApplication::focusWidget() == expectedFocus, qPrintable(name));
+        }
     }
 
     void sameIdInTwoLogicalZonesIsAllowed() {

@@ -87,6 +87,7 @@ TEST_F(BoundedRead, AFifoGivenAsASetupFailsAtOnce) {
 
 TEST_F(BoundedRead, ShowCutsAHugeNameAndExportKeepsItWhole) {
     CSetup setup;
+    setup.settings[kSettingSplitters] = 2;                // a setup import admits
     setup.zoneNames[4] = std::string(kLongName, '\x01');  // the worst case: four columns each
     setup.zoneNames[4][0] = 'A';
     const fs::path file = m_dir / "long.cvc";

@@ -322,6 +322,7 @@ const Row kRows[] = {
          QTest::keyClick(clear, Qt::Key_Return);
          QCOMPARE(k.view->OutputList().rowCount(), 0);
          k.link.SetDetected(true);
+         k.view->OnInitialUpdate();  // the form shows the setup, which may be sent
          QWidget* send = k.view->Control(IDC_SEND_CONFIG);
          send->setFocus();
          QTRY_VERIFY(send->hasFocus());
