@@ -63,13 +63,16 @@ void RunOnSession(CliContext& context, const DeviceCommand& command, Run run) {
 }
 
 // monitor runs until interrupted: that is its normal end, and its waits are not cut short.
+// Standard output that fails (its reader gone) ends it too: nobody is left to read what it
+// prints, and the run reports the failed write.
 template <typename Run>
 void RunUntilInterrupted(CliContext& context, const DeviceCommand& command, Run run) {
     CInterruptCatcher interrupts;
     DeviceOptions options = command.device;
     if (StandardErrorIsTerminal()) options.waitingNotice = &std::cerr;
     CDeviceSession session(options);
-    context.exitCode = run(session, [&interrupts] { return interrupts.ExitStatus() != 0; });
+    context.exitCode =
+        run(session, [&interrupts] { return interrupts.ExitStatus() != 0 || !std::cout; });
     if (interrupts.ExitStatus() != 0)
         g_LogFile.LogMsg("info: stopped by %s", interrupts.Name().c_str());
 }

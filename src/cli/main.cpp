@@ -8,8 +8,10 @@
 #include "cli/Commands.h"
 #include "cli/DeviceSession.h"
 #include "cli/RunLog.h"
+#include "cli/StandardStreams.h"
 #include "log/LogFile.h"
 #include "platform/Console.h"
+#include "platform/Interrupts.h"
 #include "platform/TerminalMessageBox.h"
 
 namespace {
@@ -85,6 +87,12 @@ int Run(int argc, char** argv, IMessageBoxService& boxes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // First, on the main thread, for the whole run: no signal of the user's session ends the
+    // program before its log is written, and a reader of its output that goes away or stops
+    // reading fails the output instead of killing or holding the program.
+    const corvane::CInterruptCatcher interrupts;
+    const corvane::cli::CStandardStreams streams(
+        [&interrupts] { return interrupts.ExitStatus() != 0; });
     // A log that cannot be written says so on standard error, as the desktop program's box.
     corvane::CTerminalMessageBox logBoxes;
     g_LogFile.SetMessageBoxService(&logBoxes);

@@ -1,7 +1,9 @@
 #pragma once
-// Ctrl+C and a termination request while a command-line program works: caught, so the
-// program can end its work as it would otherwise end (every log line written) instead of
-// dying in the middle. One implementation per platform.
+// Requests to end a command-line program while it works (Ctrl+C, a termination request, the
+// terminal closing, and the other signals a user's session sends that would kill it): caught,
+// so the program can end its work as it would otherwise end (every log line written) instead
+// of dying in the middle. A reader of standard output that went away is a failed write, not a
+// death. One implementation per platform.
 
 #include <string>
 
@@ -9,17 +11,22 @@ namespace corvane {
 
 class CInterruptCatcher {
   public:
-    // Starts catching; the destructor restores what was there before. One at a time.
+    // The first one made in a process starts catching, and catching lasts until the process
+    // ends: a request that comes while the program is already ending (a storm of Ctrl+C) can
+    // never reach the system's default action. Later ones see the same requests, also those
+    // that came before they were made. Make the first on the program's main thread: a request
+    // is handled there, so it also cuts short a write of that thread that waits on a reader.
     CInterruptCatcher();
     ~CInterruptCatcher();
 
     CInterruptCatcher(const CInterruptCatcher&) = delete;
     CInterruptCatcher& operator=(const CInterruptCatcher&) = delete;
 
-    // 0 while nothing came; else the exit status a shell expects after the request
-    // (130 for Ctrl+C, 143 for a termination request).
+    // 0 while nothing came; else the exit status a shell expects after the first request
+    // (128 + the signal's number: 130 for Ctrl+C, 143 for a termination request, 129 for the
+    // terminal's closing).
     int ExitStatus() const;
-    // The request's usual name ("SIGINT", "SIGTERM"); empty while nothing came.
+    // The first request's usual name ("SIGINT", "SIGTERM", "SIGHUP"); empty while nothing came.
     std::string Name() const;
 };
 

@@ -1,8 +1,10 @@
 #pragma once
-// Requests from outside to end the desktop program: SIGINT and SIGTERM on Linux; Ctrl+C,
-// Ctrl+Break and the closing of its console on Windows. Each request calls onRequest on a
-// thread of this object's own (never inside a signal handler), so the caller can pass it on
-// to its event loop. One implementation per platform.
+// Requests from outside to end the desktop program: on Linux SIGINT, SIGTERM, SIGHUP (the
+// terminal closed, a logout) and the other signals a user's session sends that would kill it;
+// on Windows Ctrl+C, Ctrl+Break and the closing of its console. Each request calls onRequest
+// on a thread of this object's own (never inside a signal handler) with the exit status a
+// shell expects after it (128 + the signal's number), so the caller can pass it on to its
+// event loop. One implementation per platform.
 
 #include <functional>
 #include <memory>
@@ -12,8 +14,10 @@ namespace corvane {
 class CQuitRequests {
   public:
     // Starts catching. One at a time per program: a second one installs nothing.
-    explicit CQuitRequests(std::function<void()> onRequest);
-    // Gives the requests back to the system's default handling.
+    explicit CQuitRequests(std::function<void(int exitStatus)> onRequest);
+    // Stops calling. A request that comes later, while the program ends, is ignored: it never
+    // reaches the system's default action, which would end the program before its log is
+    // written.
     ~CQuitRequests();
 
     CQuitRequests(const CQuitRequests&) = delete;

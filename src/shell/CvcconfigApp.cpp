@@ -224,6 +224,9 @@ int CCvcconfigApp::ExitInstance(int exitCode) {
         // The link thread has ended: what both threads queued goes to the file now.
         g_LogFile.FlushPending();
     }
+    // Ended by a signal, the program says so as a shell expects (143 after SIGTERM).
+    if (exitCode == 0 && m_pFrame && m_pQuitSignals != nullptr)
+        exitCode = m_pQuitSignals->ExitStatus();
     return exitCode;
 }
 

@@ -12,8 +12,9 @@ CQuitSignals::CQuitSignals(QWidget& mainWindow, CQtMessageBoxService* pBoxes)
       m_pWindow(&mainWindow),
       m_pBoxes(pBoxes),
       // Called on the requests' own thread: queued over to this object's.
-      m_requests([this] {
-          QMetaObject::invokeMethod(this, &CQuitSignals::OnSignal, Qt::QueuedConnection);
+      m_requests([this](int exitStatus) {
+          QMetaObject::invokeMethod(
+              this, [this, exitStatus] { OnSignal(exitStatus); }, Qt::QueuedConnection);
       }) {}
 
 CQuitSignals::~CQuitSignals() = default;
@@ -32,8 +33,13 @@ void CQuitSignals::StartUpEnded() {
     if (m_nSeen > 0) QueueClose();
 }
 
-void CQuitSignals::OnSignal() {
+int CQuitSignals::ExitStatus() const {
+    return m_bEnding ? m_nExitStatus : 0;
+}
+
+void CQuitSignals::OnSignal(int exitStatus) {
     ++m_nSeen;
+    if (m_nExitStatus == 0) m_nExitStatus = exitStatus;  // the first request decides
     if (m_beforeQuit) m_beforeQuit();
     // A box up would hold the close (and a second request's exit) in its own event loop.
     const std::size_t closed = m_pBoxes != nullptr ? m_pBoxes->CloseOpenBoxes() : 0;
@@ -49,6 +55,7 @@ void CQuitSignals::OnSignal() {
     if (m_nSeen == 1) {
         QueueClose();
     } else {
+        m_bEnding = true;
         QCoreApplication::exit(0);
     }
 }
@@ -57,10 +64,21 @@ void CQuitSignals::QueueClose() {
     // Deferred, so that the save question does not run inside the request's delivery (and an
     // exit at the start-up's end waits for the loop it ends).
     if (m_pWindow != nullptr && m_pWindow->isVisible()) {
-        QMetaObject::invokeMethod(m_pWindow, &QWidget::close, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                // Cancelled by a user who is there after all, the request is over.
+                if (m_pWindow != nullptr && m_pWindow->close()) m_bEnding = true;
+            },
+            Qt::QueuedConnection);
     } else {
         QMetaObject::invokeMethod(
-            this, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                m_bEnding = true;
+                QCoreApplication::exit(0);
+            },
+            Qt::QueuedConnection);
     }
 }
 

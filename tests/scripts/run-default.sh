@@ -31,10 +31,12 @@ for _ in $(seq 600); do
 done
 catches_term || fail "the program did not get ready within a minute: $(cat "$work/err")"
 sleep 1
-# SIGTERM ends the program as File > Exit does, writing the log; a line in it was logged within
-# the second.
+# SIGTERM ends the program as File > Exit does, writing the log, with the status a shell expects
+# after it (143); a line in the log was logged within the second.
 kill -TERM "$pid"
-wait "$pid" || fail "the program ended with status $? on SIGTERM: $(cat "$work/err")"
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 143 ] || fail "the program ended with status $status on SIGTERM, not 143: $(cat "$work/err")"
 pid=
 log=$(cat "$work/state/RK7 Corvane Programmer/"*.txt)
 grep -qF "Zone controller is connected." <<<"$log" || fail "not connected within a second; log: $log"

@@ -239,42 +239,47 @@ class CvcconfigAppTest : public QObject {
     }
 
     // A quit request from outside with unsaved changes keeps the setup as the form shows it
-    // among the backups before the save question is asked. (A second request in a test would
-    // end every later test's event loop, so the one-copy rule is not tried here.)
+    // among the backups before the save question is asked, whichever signal of a user's session
+    // it is (SIGHUP: the terminal closed), and the program ends with the status a shell expects.
+    // (A second request in a test would end every later test's event loop, so the one-copy
+    // rule is not tried here.)
     void quitRequestKeepsTheUnsavedSetupAsABackup() {
-        QTemporaryDir dir;
-        const QString file = dir.filePath("site.cvc");
-        QVERIFY(QFile::copy(QStringLiteral(CORVANE_TEST_DATA "/worked-example.cvc"), file));
-        CCvcconfigApp::Options options;
-        options.simulator = true;
-        options.noSplash = true;
-        options.file = file;
-        CCvcconfigApp app(options);
-        QVERIFY(app.InitInstance());
-        const std::size_t before = ListBackups(BackupsFolder()).size();
-        // Typed and not yet left: only the form holds it.
-        auto* name = qobject_cast<QLineEdit*>(app.View()->Control(GetNameCtrlId(2)));
-        QVERIFY(name != nullptr);
-        name->setFocus();
-        name->selectAll();
-        QTest::keyClicks(name, "Terrace");
-        BoxAnswerer boxes;  // the save question: Yes
-        std::raise(SIGTERM);
-        QTRY_VERIFY(!app.MainFrame()->isVisible());
-        QCOMPARE(boxes.Texts().size(), 1);
-        const std::vector<BackupInfo> backups = ListBackups(BackupsFolder());
-        QCOMPARE(backups.size(), before + 1);
-        QCOMPARE(QString::fromStdString(backups.front().setupName), QStringLiteral("site"));
-        CSetup kept;
-        std::string error;
-        QVERIFY2(ReadSetupFile(backups.front().path, kept, error), error.c_str());
-        QCOMPARE(QString::fromStdString(kept.zoneNames[2]), QStringLiteral("Terrace"));
-        app.ExitInstance(0);
-        QFile log(QString::fromStdString(g_LogFile.LogPath()));
-        QVERIFY(log.open(QIODevice::ReadOnly));
-        QVERIFY(
-            log.readAll().contains("Quit requested with unsaved changes: the setup was kept as " +
-                                   QByteArray::fromStdString(backups.front().path)));
+        for (const int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1}) {
+            QTemporaryDir dir;
+            const QString file = dir.filePath("site.cvc");
+            QVERIFY(QFile::copy(QStringLiteral(CORVANE_TEST_DATA "/worked-example.cvc"), file));
+            CCvcconfigApp::Options options;
+            options.simulator = true;
+            options.noSplash = true;
+            options.file = file;
+            CCvcconfigApp app(options);
+            QVERIFY(app.InitInstance());
+            const std::size_t before = ListBackups(BackupsFolder()).size();
+            // Typed and not yet left: only the form holds it.
+            auto* name = qobject_cast<QLineEdit*>(app.View()->Control(GetNameCtrlId(2)));
+            QVERIFY(name != nullptr);
+            name->setFocus();
+            name->selectAll();
+            const QString typed = QStringLiteral("Terrace %1").arg(signal);
+            QTest::keyClicks(name, typed);
+            BoxAnswerer boxes;  // the save question: Yes
+            std::raise(signal);
+            QTRY_VERIFY(!app.MainFrame()->isVisible());
+            QCOMPARE(boxes.Texts().size(), 1);
+            const std::vector<BackupInfo> backups = ListBackups(BackupsFolder());
+            QCOMPARE(backups.size(), before + 1);
+            QCOMPARE(QString::fromStdString(backups.front().setupName), QStringLiteral("site"));
+            CSetup kept;
+            std::string error;
+            QVERIFY2(ReadSetupFile(backups.front().path, kept, error), error.c_str());
+            QCOMPARE(QString::fromStdString(kept.zoneNames[2]), typed);
+            QCOMPARE(app.ExitInstance(0), 128 + signal);
+            QFile log(QString::fromStdString(g_LogFile.LogPath()));
+            QVERIFY(log.open(QIODevice::ReadOnly));
+            QVERIFY(log.readAll().contains(
+                "Quit requested with unsaved changes: the setup was kept as " +
+                QByteArray::fromStdString(backups.front().path)));
+        }
     }
 
     // Run at the end: the process-wide log keeps the refused folder from here on.

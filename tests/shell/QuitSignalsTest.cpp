@@ -91,7 +91,7 @@ class QuitSignalsTest : public QObject {
 
   private slots:
     void eachSignalAsksTheWindowToClose() {
-        for (const int signal : {SIGTERM, SIGINT}) {
+        for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1}) {
             Window window;
             window.show();
             CQuitSignals quit(window);
@@ -100,6 +100,7 @@ class QuitSignalsTest : public QObject {
             QTRY_COMPARE(window.closeRequests, 1);
             QVERIFY(!window.isVisible());
             QCOMPARE(quit.SignalsSeen(), 1);
+            QCOMPARE(quit.ExitStatus(), 128 + signal);
         }
     }
 
@@ -111,6 +112,7 @@ class QuitSignalsTest : public QObject {
         std::raise(SIGTERM);
         QTRY_COMPARE(window.closeRequests, 1);
         QVERIFY(window.isVisible());  // the user said Cancel; the program goes on
+        QCOMPARE(quit.ExitStatus(), 0);
     }
 
     // A first start's missing-file box, or any box, is up: the request closes it with the
@@ -176,14 +178,21 @@ class QuitSignalsTest : public QObject {
         QCOMPARE(w.quit.SignalsSeen(), 2);
     }
 
-    void defaultHandlingComesBackWhenGone() {
+    // Once the quit handling is gone the program is ending: a request then (a storm of Ctrl+C,
+    // a logout) must not reach the default action, which would end it before its log is
+    // written. This process survives each of them.
+    void aRequestAfterTheHandlingIsGoneIsIgnored() {
         {
             Window window;
             CQuitSignals quit(window);
         }
-        struct sigaction current {};
-        ::sigaction(SIGTERM, nullptr, &current);
-        QVERIFY(current.sa_handler == SIG_DFL);
+        for (const int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM}) {
+            struct sigaction current {};
+            ::sigaction(signal, nullptr, &current);
+            QVERIFY(current.sa_handler == SIG_IGN);
+            std::raise(signal);
+        }
+        std::raise(SIGPIPE);  // a reader gone is a failed write, never the program's end
     }
 };
 

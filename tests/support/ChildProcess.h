@@ -99,6 +99,12 @@ class ChildProcess {
 
     pid_t Pid() const { return m_pid; }
 
+    // Closes the test's end of the child's standard output, as a pager that quits does.
+    void CloseOutput() {
+        if (m_out >= 0) ::close(m_out);
+        m_out = -1;
+    }
+
   private:
     static bool Drain(int fd, std::string& buffer) {
         if (fd < 0) return false;

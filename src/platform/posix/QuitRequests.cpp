@@ -17,6 +17,10 @@ int g_signalFds[2] = {-1, -1};
 
 constexpr unsigned char kStop = 0;  // from the destructor, not from a signal
 
+// Every signal that a terminal, a logout or a user's kill sends and that would end the
+// program without its backup and its log. Faults (SIGSEGV and the like) keep their default.
+constexpr int kQuitSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM};
+
 void OnQuitSignal(int signal) {
     const unsigned char byte = static_cast<unsigned char>(signal);
     [[maybe_unused]] const ssize_t written = ::write(g_signalFds[1], &byte, 1);
@@ -33,11 +37,11 @@ void SetHandler(int signal, void (*handler)(int)) {
 }  // namespace
 
 struct CQuitRequests::State {
-    std::function<void()> onRequest;
+    std::function<void(int)> onRequest;
     std::thread reader;
 };
 
-CQuitRequests::CQuitRequests(std::function<void()> onRequest) {
+CQuitRequests::CQuitRequests(std::function<void(int)> onRequest) {
     if (g_signalFds[0] >= 0) return;  // one program, one set of handlers
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalFds) != 0) {
         g_signalFds[0] = g_signalFds[1] = -1;
@@ -52,18 +56,18 @@ CQuitRequests::CQuitRequests(std::function<void()> onRequest) {
             const ssize_t n = ::read(fd, &byte, 1);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0 || byte == kStop) return;
-            state->onRequest();
+            state->onRequest(128 + byte);
         }
     });
-    SetHandler(SIGINT, OnQuitSignal);
-    SetHandler(SIGTERM, OnQuitSignal);
+    for (const int signal : kQuitSignals) SetHandler(signal, OnQuitSignal);
+    // A reader gone from a pipe the program writes to is a failed write, not its end.
+    SetHandler(SIGPIPE, SIG_IGN);
     m_bInstalled = true;
 }
 
 CQuitRequests::~CQuitRequests() {
     if (!m_bInstalled) return;
-    SetHandler(SIGINT, SIG_DFL);
-    SetHandler(SIGTERM, SIG_DFL);
+    for (const int signal : kQuitSignals) SetHandler(signal, SIG_IGN);
     [[maybe_unused]] const ssize_t written = ::write(g_signalFds[1], &kStop, 1);
     m_pState->reader.join();
     ::close(g_signalFds[0]);

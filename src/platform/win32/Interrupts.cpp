@@ -9,11 +9,13 @@ namespace corvane {
 namespace {
 
 // The exit status of the first request: 130 as after SIGINT for Ctrl+C, 143 as after SIGTERM
-// for Ctrl+Break and the console's closing.
+// for Ctrl+Break, 129 as after SIGHUP for the console's closing (a terminal's hang-up).
+constexpr int kHungUp = 129;
 constexpr int kInterrupted = 130;
 constexpr int kTerminated = 143;
 
 std::atomic<int> g_nCaught{0};
+std::atomic<bool> g_bInstalled{false};
 
 // Windows runs this on a thread of its own for each event.
 BOOL WINAPI OnConsoleControl(DWORD event) {
@@ -23,8 +25,10 @@ BOOL WINAPI OnConsoleControl(DWORD event) {
             status = kInterrupted;
             break;
         case CTRL_BREAK_EVENT:
-        case CTRL_CLOSE_EVENT:
             status = kTerminated;
+            break;
+        case CTRL_CLOSE_EVENT:
+            status = kHungUp;
             break;
         default:
             return FALSE;  // log-off and shut-down: the system's handling
@@ -43,13 +47,12 @@ BOOL WINAPI OnConsoleControl(DWORD event) {
 }  // namespace
 
 CInterruptCatcher::CInterruptCatcher() {
-    g_nCaught = 0;
+    if (g_bInstalled.exchange(true)) return;
     SetConsoleCtrlHandler(OnConsoleControl, TRUE);
 }
 
-CInterruptCatcher::~CInterruptCatcher() {
-    SetConsoleCtrlHandler(OnConsoleControl, FALSE);
-}
+// Catching lasts until the process ends.
+CInterruptCatcher::~CInterruptCatcher() = default;
 
 int CInterruptCatcher::ExitStatus() const {
     return g_nCaught.load();
@@ -57,6 +60,8 @@ int CInterruptCatcher::ExitStatus() const {
 
 std::string CInterruptCatcher::Name() const {
     switch (g_nCaught.load()) {
+        case kHungUp:
+            return "SIGHUP";
         case kInterrupted:
             return "SIGINT";
         case kTerminated:
