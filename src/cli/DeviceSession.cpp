@@ -11,6 +11,7 @@
 #include "log/LogFile.h"
 #include "platform/D2xx.h"
 #include "platform/Interrupts.h"
+#include "platform/SerialD2xx.h"
 #include "sim/DeviceChoice.h"
 
 namespace corvane::cli {
