@@ -56,7 +56,7 @@ class CCommandServices {
 
   private:
     struct CountingBoxes : IMessageBoxService {
-        explicit CountingBoxes(IMessageBoxService& inner) : inner(inner) {}
+        explicit CountingBoxes(IMessageBoxService& wrapped) : inner(wrapped) {}
         int MessageBox(const std::string& text, unsigned type) override {
             ++count;
             return inner.MessageBox(text, type);
@@ -65,7 +65,7 @@ class CCommandServices {
         int count = 0;
     };
     struct CountingLines : IOutputList {
-        explicit CountingLines(IOutputList& inner) : inner(inner) {}
+        explicit CountingLines(IOutputList& wrapped) : inner(wrapped) {}
         void AddOutputLine(const std::string& line) override {
             ++count;
             inner.AddOutputLine(line);

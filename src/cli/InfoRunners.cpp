@@ -114,11 +114,11 @@ int RunTrace(CDeviceSession& session, const TraceOptions& options) {
     if (!services.DispatchUntil(isDiagnostic, session.Wait())) {
         services.ReportNoReply("no diagnostic message from the Zone Controller within the wait");
         // The request did go out, and the file already holds the state asked for.
-        std::string text = "the trace request was sent";
+        std::string note = "the trace request was sent";
         if (!options.file.empty())
-            text += "; the new state (" + std::string(options.on ? "on" : "off") +
+            note += "; the new state (" + std::string(options.on ? "on" : "off") +
                     ") is recorded in " + options.file;
-        services.Info(text);
+        services.Info(note);
         return 1;
     }
     const auto deadline = std::chrono::steady_clock::now() + session.Wait();

@@ -13,6 +13,7 @@
 #include "platform/Console.h"
 #include "platform/Interrupts.h"
 #include "platform/TerminalMessageBox.h"
+#include "product/Product.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ int Run(int argc, char** argv, IMessageBoxService& boxes) {
     corvane::CUtf8Console console(argc, argv);
     CLI::App app{"corvane: setup files and the Zone Controller from the command line"};
     app.require_subcommand(1);
-    app.set_version_flag("--version", "corvane 1.0.0.0");
+    app.set_version_flag("--version", std::string("corvane ") + kVersionText);
     app.failure_message([](const CLI::App*, const CLI::Error& e) {
         return "error: " + std::string(e.what()) + "\nRun with --help for more information.\n";
     });

@@ -11,6 +11,8 @@
 #include <QString>
 #include <string>
 
+#include "product/Product.h"
+
 class QWidget;
 
 namespace corvane {
@@ -22,7 +24,7 @@ class IFileDialogs;
 class IFormDocumentView;
 class IMessageBoxService;
 
-inline constexpr const char* kAppTitle = "RK7 Corvane Programmer";
+inline constexpr const char* kAppTitle = kApplicationTitle;
 inline constexpr const char* kUntitledName = "Untitled";
 
 class CDocumentLifecycle : public QObject {

@@ -508,8 +508,8 @@ bool CCvcconfigView::OnUpdateEditCopy() const {
 bool CCvcconfigView::OnUpdateEditPaste() const {
     const QLineEdit* edit = FocusedEdit();
     if (edit == nullptr || edit->isReadOnly()) return false;
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    return data != nullptr && data->hasText();
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    return mime != nullptr && mime->hasText();
 }
 
 bool CCvcconfigView::OnUpdateEditUndo() const {

@@ -46,6 +46,13 @@ FT_STATUS ModifyTermios(int fd, Change change) {
     return ::tcsetattr(fd, TCSANOW, &tio) == 0 ? FT_OK : FT_IO_ERROR;
 }
 
+// EWOULDBLOCK is EAGAIN on Linux but need not be elsewhere; two tests, not one `||` of what
+// may be equal expressions.
+bool WouldBlock(int error) {
+    if (error == EAGAIN) return true;
+    return error == EWOULDBLOCK;
+}
+
 bool HungUp(int fd) {
     pollfd pfd{fd, POLLIN, 0};
     int ready = 0;
@@ -102,7 +109,7 @@ FT_STATUS CTtyD2xx::FT_Read(FT_HANDLE handle, void* buffer, std::uint32_t count,
                 got += static_cast<std::uint32_t>(n);
             } else if (n < 0 && errno == EINTR) {
                 continue;
-            } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            } else if (n < 0 && WouldBlock(errno)) {
                 break;  // no more waiting: give what we have
             } else if (n == 0 && !HungUp(fd)) {
                 break;  // an empty read on a line set up for polling
@@ -132,7 +139,7 @@ FT_STATUS CTtyD2xx::FT_Write(FT_HANDLE handle, const void* buffer, std::uint32_t
                 continue;
             }
             if (n < 0 && errno == EINTR) continue;
-            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (n < 0 && WouldBlock(errno)) {
                 const auto left =
                     std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
                 pollfd pfd{fd, POLLOUT, 0};

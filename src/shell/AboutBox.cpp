@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "dialogs/PropertyPage.h"
-#include "platform/Version.h"
+#include "product/Product.h"
 #include "shell/AppIcon.h"
 #include "ui_AboutBox.h"
 
@@ -33,11 +33,11 @@ QString CAboutDlg::VersionLine() {
 
 QString CAboutDlg::DetailsText() {
     return QStringLiteral(
-               "Kestrova\n"
+               "%2\n"
                "Sets up the RK7 Corvane Zone Controller\n"
                "and its splitters over a USB bridge.\n"
                "Built with Qt %1")
-        .arg(QString::fromLatin1(QT_VERSION_STR));
+        .arg(QString::fromLatin1(QT_VERSION_STR), QString::fromLatin1(kVendorName));
 }
 
 QString CAboutDlg::CopyText() {

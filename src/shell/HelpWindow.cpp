@@ -10,7 +10,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "platform/Version.h"
+#include "product/Product.h"
 #include "shell/HelpContexts.h"
 
 static void InitHelpResources() {
@@ -78,8 +78,8 @@ CHelpWindow::CHelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &QWidget::close);
 }
 
-void CHelpWindow::WinHelp(unsigned data, unsigned command) {
-    ShowContext(command == HELP_CONTEXT ? data : kHelpContents);
+void CHelpWindow::WinHelp(unsigned helpData, unsigned command) {
+    ShowContext(command == HELP_CONTEXT ? helpData : kHelpContents);
 }
 
 void CHelpWindow::ShowContext(unsigned context) {

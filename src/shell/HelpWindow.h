@@ -16,9 +16,9 @@ class CHelpWindow : public QWidget {
   public:
     explicit CHelpWindow(QWidget* parent = nullptr);
 
-    // The WinHelp entry: data is the context number when command is HELP_CONTEXT, otherwise
+    // The WinHelp entry: helpData is the context number when command is HELP_CONTEXT, otherwise
     // the contents are shown. Shows and raises the window.
-    void WinHelp(unsigned data, unsigned command);
+    void WinHelp(unsigned helpData, unsigned command);
     void ShowContext(unsigned context);
 
     QTextBrowser* Browser() const { return m_pBrowser; }

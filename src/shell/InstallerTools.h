@@ -1,5 +1,5 @@
 #pragma once
-// The installer's conveniences in the desktop program, each beside the design's own menus:
+// The installer's conveniences in the desktop program, each beside the program's own menus:
 // File > Open Backup..., Compare With..., Print..., Export PDF...; View > Traffic Monitor;
 // Zone Setup > Connection.... Made after the shell's menus; the main window owns it.
 
@@ -24,7 +24,7 @@ class CSheetCommands;
 class CSwitchableD2xx;
 class CTrafficMonitorDock;
 
-// Command ids of the added items, clear of the design's own.
+// Command ids of the added items, clear of the menus' own.
 inline constexpr int ID_FILE_OPEN_BACKUP = 33001;
 inline constexpr int ID_FILE_COMPARE_WITH = 33002;
 inline constexpr int ID_FILE_PRINT_SHEET = 33003;

@@ -139,9 +139,9 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
-    const QMimeData* data = event->mimeData();
-    if (m_pLifecycle != nullptr && data->hasUrls() && !data->urls().isEmpty() &&
-        data->urls().constFirst().isLocalFile()) {
+    const QMimeData* mime = event->mimeData();
+    if (m_pLifecycle != nullptr && mime->hasUrls() && !mime->urls().isEmpty() &&
+        mime->urls().constFirst().isLocalFile()) {
         event->acceptProposedAction();
     }
 }

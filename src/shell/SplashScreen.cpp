@@ -10,7 +10,7 @@
 #include <QTimerEvent>
 #include <cmath>
 
-#include "platform/Version.h"
+#include "product/Product.h"
 
 namespace corvane {
 
@@ -110,7 +110,7 @@ QPixmap CSplashWnd::LoadSplashBitmap(SplashLayers layers) {
         p.setPen(QColor(110, 150, 160));
         sub.setPixelSize(11);
         p.setFont(sub);
-        p.drawText(QRectF(x, kHeight - 34, w, 18), Qt::AlignLeft, QStringLiteral("Kestrova"));
+        p.drawText(QRectF(x, kHeight - 34, w, 18), Qt::AlignLeft, QString::fromLatin1(kVendorName));
     }
     p.end();
     return pixmap;

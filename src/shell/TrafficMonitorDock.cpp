@@ -98,10 +98,10 @@ void CTrafficMonitorDock::Clear() {
 bool CTrafficMonitorDock::SaveText(const QString& path, QString* pError) const {
     QByteArray text = Text().toUtf8();
     if (!text.isEmpty()) text.append('\n');
-    const auto* data = reinterpret_cast<const std::uint8_t*>(text.constData());
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.constData());
     std::string error;
     if (!WriteFileAtomically(path.toLocal8Bit().toStdString(),
-                             std::span(data, static_cast<std::size_t>(text.size())), error)) {
+                             std::span(bytes, static_cast<std::size_t>(text.size())), error)) {
         if (pError != nullptr) *pError = QString::fromLocal8Bit(error.c_str());
         return false;
     }

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/DesktopDisplay.h"
-#include "platform/Version.h"
+#include "product/Product.h"
 #include "shell/CvcconfigApp.h"
 
 namespace {

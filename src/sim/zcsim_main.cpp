@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/Version.h"
+#include "product/Product.h"
 #include "protocol/MessageCodes.h"
 #include "sim/PtyServer.h"
 #include "sim/SimConfigStore.h"

@@ -28,7 +28,7 @@ enum class Cut { kWholeFrames, kSmallPieces, kMerged };
 
 struct Row {
     const char* name;
-    NoiseSpec noise;
+    NoiseProfile noise;
     Cut cut;
 };
 

@@ -57,7 +57,7 @@ struct NoisyStream {
     std::vector<bool> hit;    // whether noise touched that frame
 };
 
-struct NoiseSpec {
+struct NoiseProfile {
     int frames = 200;
     double byteErrorRate = 0;  // chance that a frame byte is replaced by another value
     bool escInside = false;    // ESC STX / ESC + other inside frames (the receiver drops them)
@@ -66,7 +66,7 @@ struct NoiseSpec {
 
 // Payload: a diagnostic text reply whose bytes 5..6 carry the frame's sequence number, so
 // each one is unique; the rest is random with plenty of ESC bytes to escape.
-inline NoisyStream MakeNoisyStream(const NoiseSpec& noise, std::uint32_t seed) {
+inline NoisyStream MakeNoisyStream(const NoiseProfile& noise, std::uint32_t seed) {
     std::mt19937 rng(seed);
     auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     std::bernoulli_distribution error(noise.byteErrorRate);

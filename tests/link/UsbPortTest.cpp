@@ -123,8 +123,6 @@ TEST_F(UsbPortTest, EachOperationMakesOneCallAndReportsOnlyWhereItShould) {
         m_device.Fail(row.call, FT_IO_ERROR, 1);
         EXPECT_FALSE(row.run(m_port));
         if (row.reported) {
-            const std::string text =
-                std::string("USB function ") + row.name + " failed: FT_IO_ERROR";
             ASSERT_EQ(m_boxes.Count(), 1u);
             EXPECT_EQ(m_boxes.Calls()[0].text, text);
             EXPECT_EQ(m_boxes.Calls()[0].type, MB_OK | MB_ICONHAND);

@@ -140,7 +140,8 @@ class InstallerToolsTest : public QObject {
         QCOMPARE(file.mid(saveAs, 7),
                  QStringList({"Save &As...", "-", "Open &Backup...", "Co&mpare With...", "-",
                               "&Print...", "Export P&DF..."}));
-        QCOMPARE(file.last(), QStringLiteral("E&xit"));  // the design's items stay as they were
+        QCOMPARE(file.last(),
+                 QStringLiteral("E&xit"));  // the program's own items stay as they were
         QVERIFY(Menu(*m_frame, "View") != nullptr);
         QVERIFY(ItemTexts(Menu(*m_frame, "View")).contains("&Traffic Monitor"));
         QVERIFY(ItemTexts(Menu(*m_frame, "Zone Setup")).contains("&Connection..."));
