@@ -28,10 +28,11 @@ class CHelpBrowser : public QTextBrowser {
     QString m_strFacts;
 
     QVariant loadResource(int type, const QUrl& name) override {
-        QVariant data = QTextBrowser::loadResource(type, name);
-        if (type != QTextDocument::HtmlResource || m_strFacts.isEmpty()) return data;
-        QString html = data.typeId() == QMetaType::QString ? data.toString()
-                                                           : QString::fromUtf8(data.toByteArray());
+        QVariant resource = QTextBrowser::loadResource(type, name);
+        if (type != QTextDocument::HtmlResource || m_strFacts.isEmpty()) return resource;
+        QString html = resource.typeId() == QMetaType::QString
+                           ? resource.toString()
+                           : QString::fromUtf8(resource.toByteArray());
         static const QRegularExpression place(QStringLiteral("<span id=\"setup-ids\"></span>"));
         html.replace(
             place,

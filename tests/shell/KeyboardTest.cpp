@@ -63,8 +63,8 @@ class NoFileDialogs : public IFileDialogs {
 // The frame with the shell's parts, the real message boxes (answered by BoxAnswerer) and a
 // document of class B with 3 splitters.
 struct Keyboard {
-    explicit Keyboard(const QString& folder)
-        : folder(folder), log(folder.toStdString()), recent(folder + "/recent.ini") {
+    explicit Keyboard(const QString& home)
+        : folder(home), log(home.toStdString()), recent(home + "/recent.ini") {
         services.SetLink(&link);
         services.SetCurrentDoc(&doc);
         doc.SetAudioClass(1);
