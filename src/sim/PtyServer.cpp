@@ -178,7 +178,9 @@ constexpr char kPtyFolder[] = "/dev/pts/";
 
 enum class LinkName { kFree, kStalePtyLink, kTaken, kUnknown };
 
-LinkName LookAtLinkName(const std::string& path, std::string& detail) {
+// own: this server's current terminal, which the system may have given the number a stale
+// link still names; such a link is taken like any stale one.
+LinkName LookAtLinkName(const std::string& path, std::string& detail, const std::string& own = {}) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) {
         if (errno == ENOENT) return LinkName::kFree;
@@ -193,22 +195,34 @@ LinkName LookAtLinkName(const std::string& path, std::string& detail) {
     }
     std::error_code ec;
     const std::string target = std::filesystem::read_symlink(path, ec).string();
-    if (!ec && target.rfind(kPtyFolder, 0) == 0) return LinkName::kStalePtyLink;
+    if (!ec && !own.empty() && target == own) return LinkName::kStalePtyLink;
+    if (!ec && target.rfind(kPtyFolder, 0) == 0) {
+        // A pseudo-terminal's slave exists exactly as long as some process holds its master:
+        // a link to one that exists leads to a live simulator's terminal or to whoever was
+        // given that number since, and is left alone.
+        struct stat slave {};
+        if (::lstat(target.c_str(), &slave) != 0 && errno == ENOENT) return LinkName::kStalePtyLink;
+        detail = "a link to " + target + ", a terminal in use";
+        return LinkName::kTaken;
+    }
     detail = "a link to " + (ec ? std::string("something unreadable") : target);
     return LinkName::kTaken;
 }
 
 }  // namespace
 
-bool CPtyServer::MayTakeLink(const std::string& path, std::string& error) {
+bool CPtyServer::MayTakeLink(const std::string& path, std::string& error,
+                             const std::string& ownTerminal) {
     std::string detail;
-    switch (LookAtLinkName(path, detail)) {
+    switch (LookAtLinkName(path, detail, ownTerminal)) {
         case LinkName::kFree:
         case LinkName::kStalePtyLink:
             return true;
         case LinkName::kTaken:
-            error = "--link " + path + ": the name is taken (" + detail +
-                    "); only a missing name or a link to a pseudo-terminal is replaced";
+            error =
+                "--link " + path + ": the name is taken (" + detail +
+                "); only a missing name or a link to a pseudo-terminal that no program holds is "
+                "replaced";
             return false;
         case LinkName::kUnknown:
             break;
@@ -224,7 +238,7 @@ bool CPtyServer::PointLink(std::string& error) {
         return false;
     };
     // Asked again on every plug-in: the name may have been taken while unplugged.
-    if (!MayTakeLink(path, error)) return false;
+    if (!MayTakeLink(path, error, m_strSlavePath)) return false;
     std::string detail;
     if (LookAtLinkName(path, detail) == LinkName::kFree) {
         // Made in place, so a name that turned up meanwhile is left alone (EEXIST).
@@ -297,9 +311,13 @@ bool CPtyServer::Advance(TimePoint now) {
     return true;
 }
 
+bool CPtyServer::TakesInput() const {
+    return m_pending.size() + m_wire.Size() < kPtyReplyBacklog;
+}
+
 void CPtyServer::ReadInput(TimePoint now) {
-    std::uint8_t buffer[4096];
-    for (;;) {
+    std::uint8_t buffer[kPtyInputChunk];
+    while (TakesInput()) {
         const ssize_t n = ::read(m_nMaster, buffer, sizeof buffer);
         if (n <= 0) return;  // EAGAIN, or no reader yet (EIO): nothing to take
         m_sim.Receive(buffer, static_cast<std::size_t>(n));
@@ -339,7 +357,11 @@ int CPtyServer::Run(int stopFd) {
         WriteOutput(now);
 
         // The master and the watch are -1 while unplugged, which poll skips.
-        pollfd fds[3] = {{stopFd, POLLIN, 0}, {m_nMaster, POLLIN, 0}, {m_nWatch, POLLIN, 0}};
+        // While the replies' backlog is full the requests stay in the terminal, whose buffer
+        // then holds the client's writes; poll wakes for the room the client makes by reading.
+        pollfd fds[3] = {{stopFd, POLLIN, 0},
+                         {m_nMaster, static_cast<short>(TakesInput() ? POLLIN : 0), 0},
+                         {m_nWatch, POLLIN, 0}};
         if (!m_pending.empty()) fds[1].events |= POLLOUT;
         const nfds_t count = 3;
         timespec timeout{};

@@ -4,6 +4,11 @@
 // sees a hang-up; coming back opens a new terminal, announces its path and re-points the
 // optional symlink. One thread, one poll loop; idle means blocked in poll.
 //
+// Requests are read only while the replies waiting to go out stay under a bound: a client
+// that writes and never reads, or writes faster than the paced wire answers, finds its writes
+// held as a serial line would hold them, and the server's memory stays flat. Nothing is
+// dropped.
+//
 // Our own descriptor on the slave keeps the terminal alive between clients, so the kernel
 // never sees a last close there: it would keep a client's exclusive flag (TIOCEXCL) after
 // the client died without clearing it, and every later open would be refused. The server
@@ -48,9 +53,12 @@ class CPtyServer {
     const std::string& SlavePath() const { return m_strSlavePath; }
 
     // Whether path may be taken as the --link name: free, or a stale link of this kind (to a
-    // pseudo-terminal under /dev/pts). Anything else (the user's setup, a link to a file, a
-    // folder) is never replaced: false with the reason.
-    static bool MayTakeLink(const std::string& path, std::string& error);
+    // pseudo-terminal under /dev/pts that no process holds any more). Anything else (a live
+    // simulator's link, the user's setup, a link to a file, a folder) is never replaced:
+    // false with the reason. A link to ownTerminal (the caller's own, which may have been
+    // given a stale link's number) counts as stale.
+    static bool MayTakeLink(const std::string& path, std::string& error,
+                            const std::string& ownTerminal = {});
 
   private:
     using TimePoint = std::chrono::steady_clock::time_point;
@@ -60,6 +68,7 @@ class CPtyServer {
     bool PointLink(std::string& error);
     void RemoveLink();
     bool Advance(TimePoint now);  // false when the terminal cannot come back
+    bool TakesInput() const;
     void ReadInput(TimePoint now);
     void WatchClients();
     void ReadClientEvents();
@@ -81,5 +90,10 @@ class CPtyServer {
     std::string m_strLinkTarget;          // what the link was last pointed at; empty: none made
     std::vector<std::uint8_t> m_pending;  // readable by now, not yet taken by the terminal
 };
+
+// Reply bytes the server lets wait (on the wire and for the terminal) before it stops reading
+// requests; one read of requests may add the replies of up to kPtyInputChunk bytes on top.
+inline constexpr std::size_t kPtyReplyBacklog = 4096;
+inline constexpr std::size_t kPtyInputChunk = 256;
 
 }  // namespace corvane

@@ -36,6 +36,8 @@ class CSimWire {
     // When the next byte not yet readable becomes readable.
     std::optional<TimePoint> NextReady() const;
     bool Empty() const { return m_bytes.empty(); }
+    // Bytes queued, readable or not yet.
+    std::size_t Size() const { return m_bytes.size(); }
 
     // When a chunk asked for the line to go: after its last byte plus the linger time.
     std::optional<TimePoint> TakeUnplugRequest();

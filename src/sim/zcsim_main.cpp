@@ -84,7 +84,8 @@ void AddOptions(CLI::App& app, Options& o) {
     app.add_option("--link", o.server.linkPath,
                    "Keep a symlink at PATH pointing at the current terminal (gone while "
                    "unplugged, made again when the controller comes back on a new one). PATH must "
-                   "be free or a stale link to a pseudo-terminal; anything else is left alone "
+                   "be free or a stale link to a pseudo-terminal that no program holds any "
+                   "more; anything else, a running simulator's link included, is left alone "
                    "(exit status 2)");
     app.add_flag("--trace", o.server.trace,
                  "Print one line per frame received (rx) or sent (tx) and per plug change on "

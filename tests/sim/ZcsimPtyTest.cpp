@@ -21,6 +21,7 @@
 #include "link/ControllerLink.h"
 #include "link/FrameCodec.h"
 #include "platform/TtyD2xx.h"
+#include "sim/PtyServer.h"
 #include "support/ChildProcess.h"
 #include "support/PtyPair.h"
 #include "support/RecordingMessageBox.h"
@@ -283,13 +284,18 @@ TEST(ZcsimProgram, EndsCleanlyOnEitherSignal) {
 }
 
 // --link takes a free name or a stale link to a pseudo-terminal (a simulator killed before it
-// could remove its own); the user's setup, a link to a file or a folder stays as it was.
+// could remove its own); the user's setup, a link to a file or a folder stays as it was, and
+// so does a link to a terminal some process still holds: a running simulator's, or whoever's
+// was given that terminal's number since.
 TEST(ZcsimProgram, LinkReplacesOnlyAStaleLinkToATerminal) {
     namespace fs = std::filesystem;
     CTempFolder dir;
     ASSERT_FALSE(dir.Path().empty());
     const fs::path setup = dir / "victim.cvc";
     std::ofstream(setup) << "the user's setup";
+    const std::string kInUse = "in use";  // the detail names the terminal
+    ChildProcess running;                 // a simulator serving on its link
+    PtyPair held;                         // a terminal this test holds, as a shell would
     struct Row {
         std::string name;
         std::function<void(const fs::path&)> make;
@@ -299,12 +305,11 @@ TEST(ZcsimProgram, LinkReplacesOnlyAStaleLinkToATerminal) {
         {"free name", [](const fs::path&) {}, ""},
         {"stale link to a terminal",
          [](const fs::path& p) {
-             std::string gone;  // a terminal of the test's own, closed before the run
-             {
-                 PtyPair pty;
-                 gone = pty.SlavePath();
-             }
-             fs::create_symlink(gone, p);
+             // A number no terminal has: numbers are given lowest first, so a high one stays
+             // free while the test runs, where a just-closed one may be given to anyone.
+             int number = 4095;
+             while (number > 0 && fs::exists("/dev/pts/" + std::to_string(number))) --number;
+             fs::create_symlink("/dev/pts/" + std::to_string(number), p);
          },
          ""},
         {"the user's file", [&](const fs::path& p) { fs::copy_file(setup, p); }, "a file"},
@@ -314,6 +319,14 @@ TEST(ZcsimProgram, LinkReplacesOnlyAStaleLinkToATerminal) {
          [](const fs::path& p) { fs::create_symlink("/nonexistent/old-terminal", p); },
          "a link to /nonexistent/old-terminal"},
         {"folder", [](const fs::path& p) { fs::create_directory(p); }, "a folder"},
+        {"a running simulator's link",
+         [&](const fs::path& p) {
+             ASSERT_TRUE(running.Start(CORVANE_ZCSIM_PATH, {"--link", p.string()}));
+             ASSERT_TRUE(running.ReadOutLine(5s).has_value());
+         },
+         kInUse},
+        {"link to a terminal a program holds",
+         [&](const fs::path& p) { fs::create_symlink(held.SlavePath(), p); }, kInUse},
     };
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Row& row = rows[i];
@@ -332,16 +345,28 @@ TEST(ZcsimProgram, LinkReplacesOnlyAStaleLinkToATerminal) {
             EXPECT_FALSE(fs::is_symlink(link));  // its own link goes with it
             continue;
         }
+        const std::string target = fs::is_symlink(link) ? fs::read_symlink(link).string() : "";
+        const std::string taken =
+            row.taken == kInUse ? "a link to " + target + ", a terminal in use" : row.taken;
         const ProgramResult result = RunProgram(CORVANE_ZCSIM_PATH, {"--link", link.string()});
         EXPECT_EQ(result.exitCode, 2);
         EXPECT_EQ(result.out, "");
-        EXPECT_EQ(result.err, "error: --link " + link.string() + ": the name is taken (" +
-                                  row.taken +
-                                  "); only a missing name or a link to a pseudo-terminal is "
-                                  "replaced\n");
+        EXPECT_EQ(result.err, "error: --link " + link.string() + ": the name is taken (" + taken +
+                                  "); only a missing name or a link to a pseudo-terminal that no "
+                                  "program holds is replaced\n");
         EXPECT_EQ(fs::symlink_status(link).type(), before.type());
         EXPECT_EQ(fs::is_regular_file(link) ? ReadTextFile(link) : "", content);
+        if (fs::is_symlink(link)) {
+            EXPECT_EQ(fs::read_symlink(link).string(), target);
+        }
     }
+    // A stale link that names the terminal the simulator has just been given is its own.
+    std::string error;
+    EXPECT_TRUE(CPtyServer::MayTakeLink((dir / "zc7").string(), error, held.SlavePath())) << error;
+    // The running simulator kept its link to the end, and took it with it.
+    ASSERT_GT(running.Pid(), 0);
+    EXPECT_EQ(running.Terminate(), 0);
+    EXPECT_FALSE(fs::is_symlink(dir / "zc6"));
     EXPECT_EQ(ReadTextFile(setup), "the user's setup");
 }
 
