@@ -35,11 +35,6 @@ CCommPropertyPage::CCommPropertyPage(CAppServices& services, CWizardStage* stage
         connect(box, &QCheckBox::clicked, this, [this] { SetModified(true); });
         m_zoneBoxes[i] = box;
     }
-    // Tab runs through the zones first and the two buttons last, so the first stop is zone
-    // 01: a Space there toggles one zone, not Clear All's every zone.
-    for (int i = 1; i < kBackgroundMusicZones; ++i) setTabOrder(m_zoneBoxes[i - 1], m_zoneBoxes[i]);
-    setTabOrder(m_zoneBoxes[kBackgroundMusicZones - 1], m_ui->buttonClearAll);
-    setTabOrder(m_ui->buttonClearAll, m_ui->buttonSetAll);
     connect(m_ui->buttonClearAll, &QPushButton::clicked, this, &CCommPropertyPage::OnClearAllZones);
     connect(m_ui->buttonSetAll, &QPushButton::clicked, this, &CCommPropertyPage::OnSetAllZones);
 }
@@ -151,6 +146,12 @@ void CCommPropertyPage::EnableAllZones() {
 }
 
 void CCommPropertyPage::OnInitDialog() {
+    // Tab runs through the zones first and the two buttons last, so the first stop is zone
+    // 01: a Space there toggles one zone, not Clear All's every zone. Set once the page is in
+    // its sheet: an order set before is not kept when the page moves into the sheet's window.
+    for (int i = 1; i < kBackgroundMusicZones; ++i) setTabOrder(m_zoneBoxes[i - 1], m_zoneBoxes[i]);
+    setTabOrder(m_zoneBoxes[kBackgroundMusicZones - 1], m_ui->buttonClearAll);
+    setTabOrder(m_ui->buttonClearAll, m_ui->buttonSetAll);
     // A new setup starts with every zone receiving music.
     if (m_pStage != nullptr) m_pStage->nSetupMusic.fill(1);
     LoadFlags();

@@ -2,6 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -27,6 +28,20 @@ CSinglePageSheet::CSinglePageSheet(CPropertyPage* page, QWidget* parent, const Q
     connect(m_pButtons, &QDialogButtonBox::rejected, this, &CSinglePageSheet::reject);
     connect(ApplyButton(), &QPushButton::clicked, this, &CSinglePageSheet::OnApplyNow);
     connect(page, &CPropertyPage::modifiedChanged, ApplyButton(), &QPushButton::setEnabled);
+    // The one tab above the page is no stop: there is no other tab to go to.
+    if (auto* bar = tabs->findChild<QTabBar*>()) bar->setFocusPolicy(Qt::NoFocus);
+}
+
+void CSinglePageSheet::OrderTabStops() {
+    // The page's own fields in the page's order, then OK, Cancel and Apply.
+    QWidget* last = nullptr;
+    for (QWidget* w = m_pPage->nextInFocusChain(); w != m_pPage && m_pPage->isAncestorOf(w);
+         w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) != 0) last = w;
+    }
+    if (last != nullptr) setTabOrder(last, OkButton());
+    setTabOrder(OkButton(), CancelButton());
+    setTabOrder(CancelButton(), ApplyButton());
 }
 
 QPushButton* CSinglePageSheet::OkButton() const {
@@ -43,6 +58,7 @@ void CSinglePageSheet::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!m_pPage->IsInitialised()) {
         m_pPage->Activate();
+        OrderTabStops();
         // The page's first field, not the tab above it.
         if (QWidget* first = m_pPage->FirstFocus()) first->setFocus(Qt::TabFocusReason);
     }

@@ -34,6 +34,7 @@ class CSinglePageSheet : public QDialog {
   private:
     bool ApplyPage();
     void OnApplyNow();
+    void OrderTabStops();
 
     CPropertyPage* m_pPage;
     QDialogButtonBox* m_pButtons;

@@ -49,7 +49,7 @@ void CTrafficMonitorDock::Build() {
 
     auto* buttons = new QHBoxLayout;
     auto* clear = new QPushButton(tr("&Clear"), body);
-    auto* save = new QPushButton(tr("&Save as text..."), body);
+    auto* save = new QPushButton(tr("Save as &text..."), body);
     m_pDropped = new QLabel(body);
     buttons->addWidget(clear);
     buttons->addWidget(save);

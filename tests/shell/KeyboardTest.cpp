@@ -7,12 +7,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
@@ -25,6 +28,8 @@
 #include "dialogs/MyPropertySheet.h"
 #include "dialogs/NameSetupPage.h"
 #include "dialogs/SinglePageSheet.h"
+#include "dialogs/SystemSetupPage.h"
+#include "dialogs/UpDownEdit.h"
 #include "document/Backups.h"
 #include "document/CvcconfigDoc.h"
 #include "document/DocumentLifecycle.h"
@@ -163,6 +168,38 @@ void ExpectZoneOneFirst(CCommPropertyPage& page) {
     expected.erase(expected.begin());
     QTest::keyClick(page.ZoneBox(0), Qt::Key_Space);
     QCOMPARE(CheckedZones(page), expected);
+}
+
+// The mnemonic letters of a window: its menu titles, buttons and labels with a buddy.
+QStringList Mnemonics(QWidget& window) {
+    QStringList letters;
+    const auto add = [&letters](const QString& text) {
+        const QString key = QKeySequence::mnemonic(text).toString();
+        if (!key.isEmpty()) letters << key;
+    };
+    if (auto* main = qobject_cast<QMainWindow*>(&window)) {
+        for (QAction* top : main->menuBar()->actions()) add(top->text());
+    }
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+        if (button->isVisibleTo(&window)) add(button->text());
+    }
+    for (QLabel* label : window.findChildren<QLabel*>()) {
+        if (label->buddy() != nullptr && label->isVisibleTo(&window)) add(label->text());
+    }
+    return letters;
+}
+
+void ExpectUniqueMnemonics(QWidget& window) {
+    QStringList letters = Mnemonics(window);
+    const QStringList all = letters;
+    letters.removeDuplicates();
+    QCOMPARE(all.size(), letters.size());
+}
+
+// Alt+letter in the window puts the focus in the field (a label's buddy).
+void ExpectAltFocuses(QWidget& window, Qt::Key key, QWidget* field) {
+    QTest::keyClick(&window, key, Qt::AltModifier);
+    QTRY_COMPARE(QApplication::focusWidget(), field);
 }
 
 struct Row {
@@ -312,6 +349,75 @@ const Row kRows[] = {
          k.parts->Commands().WinHelp(kHidBaseResource + 106, HELP_CONTEXT);
          QVERIFY(k.parts->Commands().HelpWindow()->Browser()->toPlainText().contains(
              "The open setup (CLASS_B, 3 splitters) admits the zone ids 1 to 12 and 71 to 73."));
+     }},
+    {"Alt+letters on the main form: its four buttons and two labelled fields",
+     [](Keyboard& k) {
+         ExpectUniqueMnemonics(k.frame);
+         QStringList form = Mnemonics(*k.view);
+         form.sort();
+         QCOMPARE(form, QStringList({"Alt+A", "Alt+G", "Alt+L", "Alt+N", "Alt+O", "Alt+R"}));
+         ExpectAltFocuses(k.frame, Qt::Key_A, k.view->Control(IDC_AUDIO_CLASS));
+         ExpectAltFocuses(k.frame, Qt::Key_N, k.view->Control(IDC_NO_SPLIT));
+         k.link.SetDetected(true);
+         const std::pair<Qt::Key, int> buttons[] = {{Qt::Key_R, IDC_SEND_CONFIG},
+                                                    {Qt::Key_G, IDC_GET_CONFIG},
+                                                    {Qt::Key_L, IDC_CLEAR_ALL},
+                                                    {Qt::Key_O, IDC_CLEAR_OUTPUT}};
+         for (const auto& [key, id] : buttons) {
+             auto* button = qobject_cast<QAbstractButton*>(k.view->Control(id));
+             QVERIFY(button != nullptr);
+             QSignalSpy clicked(button, &QAbstractButton::clicked);
+             // A box the command raised (Get Configuration's question) has had the focus.
+             k.frame.activateWindow();
+             QVERIFY(QTest::qWaitForWindowActive(&k.frame));
+             QTest::keyClick(&k.frame, key, Qt::AltModifier);
+             QTRY_COMPARE(clicked.count(), 1);
+         }
+     }},
+    {"Alt+letters in the wizard's fields; System Setup opens in its first field",
+     [](Keyboard& k) {
+         CMyPropertySheet wizard(k.services, &k.frame);
+         k.ShowModal(wizard);
+         ExpectUniqueMnemonics(wizard);
+         QWidget* name = wizard.NameSetupPage().Control(IDC_SETUP_NAME);
+         QTRY_COMPARE(QApplication::focusWidget(), name);
+         wizard.button(QWizard::NextButton)->setFocus();
+         ExpectAltFocuses(wizard, Qt::Key_K, name);
+         qobject_cast<QLineEdit*>(name)->setText("site2");
+         QTest::mouseClick(wizard.button(QWizard::NextButton), Qt::LeftButton);
+         QTRY_COMPARE(wizard.currentId(), int(CMyPropertySheet::kSystemSetup));
+         auto& system =
+             static_cast<CMyPropertyPage4&>(*wizard.page(CMyPropertySheet::kSystemSetup));
+         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(system.ClassList()));
+         ExpectUniqueMnemonics(wizard);
+         ExpectAltFocuses(wizard, Qt::Key_S, system.SplitterEdit());
+         ExpectAltFocuses(wizard, Qt::Key_C, system.ClassList());
+         // Back and Next again: the first field once more.
+         wizard.back();
+         wizard.next();
+         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(system.ClassList()));
+     }},
+    {"Tab in the music sheet: zones 01 to 68, Clear All, Set All, OK, Cancel, Apply",
+     [](Keyboard& k) {
+         k.doc.SetSplitterCount(17);  // class B: all 68 zones active
+         auto* page = new CCommPropertyPage(k.services);
+         CSinglePageSheet sheet(page, &k.frame);
+         k.ShowModal(sheet);
+         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(page->ZoneBox(0)));
+         QTest::keyClick(page->ZoneBox(0), Qt::Key_Space);  // modified: Apply is on
+         QVERIFY(sheet.ApplyButton()->isEnabled());
+         std::vector<QWidget*> expected;
+         for (int i = 0; i < kBackgroundMusicZones; ++i) expected.push_back(page->ZoneBox(i));
+         expected.insert(
+             expected.end(),
+             {page->Control(IDC_CLEAR_ALL_ZONES), page->Control(IDC_SET_ALL_ZONES),
+              sheet.OkButton(), sheet.CancelButton(), sheet.ApplyButton(), page->ZoneBox(0)});
+         std::vector<QWidget*> visited;
+         for (std::size_t i = 1; i < expected.size(); ++i) {
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+             visited.push_back(QApplication::focusWidget());
+         }
+         QCOMPARE(visited, std::vector<QWidget*>(expected.begin() + 1, expected.end()));
      }},
     {"Enter on a focused button of the main form presses it",
      [](Keyboard& k) {
