@@ -1,6 +1,8 @@
 #include "document/Backups.h"
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <regex>
@@ -45,22 +47,43 @@ bool ParseStamp(const std::string& text, std::time_t& when) {
     return when != static_cast<std::time_t>(-1);
 }
 
-// NAME_STAMP or NAME_STAMP-N, without the extension.
+struct ReasonRow {
+    BackupReason reason;
+    const char* tag;  // in the file name after a dot; "" for none
+    const char* text;
+};
+
+constexpr std::array<ReasonRow, 2> kReasons{{
+    {BackupReason::kBeforeGetConfiguration, "", "kept before Get Configuration replaced it"},
+    {BackupReason::kQuitWithUnsavedChanges, "quit", "kept at a quit with unsaved changes"},
+}};
+
+const ReasonRow& RowOf(BackupReason reason) {
+    for (const ReasonRow& row : kReasons) {
+        if (row.reason == reason) return row;
+    }
+    return kReasons[0];
+}
+
+// NAME_STAMP, NAME_STAMP-N, each perhaps followed by .TAG, without the extension. A tag this
+// program does not know is not one of its backups.
 bool ParseBackupStem(const std::string& stem, BackupInfo& info) {
     static const std::regex pattern(
-        R"(^(.+)_([0-9]{4}-[0-9]{2}-[0-9]{2}_[0-9]{2}-[0-9]{2}-[0-9]{2})(-([0-9]{1,3}))?$)");
+        R"(^(.+)_([0-9]{4}-[0-9]{2}-[0-9]{2}_[0-9]{2}-[0-9]{2}-[0-9]{2})(-([0-9]{1,3}))?(\.([a-z]+))?$)");
     std::smatch match;
     if (!std::regex_match(stem, match, pattern) || !ParseStamp(match[2].str(), info.time))
         return false;
     info.setupName = match[1].str();
     info.sequence = match[4].matched ? std::stoi(match[4].str()) : 1;
+    const std::string tag = match[6].matched ? match[6].str() : std::string();
+    const auto row = std::find_if(kReasons.begin(), kReasons.end(),
+                                  [&](const ReasonRow& r) { return tag == r.tag; });
+    if (row == kReasons.end()) return false;
+    info.reason = row->reason;
     return info.sequence >= 1;
 }
 
-}  // namespace
-
-std::string BackupSetupName(const CCvcconfigDoc& doc) {
-    std::string name = doc.GetTitle();
+std::string NameOfTitle(std::string name) {
     if (name.size() >= 4) {
         std::string extension = name.substr(name.size() - 4);
         std::transform(extension.begin(), extension.end(), extension.begin(),
@@ -75,8 +98,22 @@ std::string BackupSetupName(const CCvcconfigDoc& doc) {
     return name;
 }
 
+}  // namespace
+
+std::string BackupReasonText(BackupReason reason) {
+    return RowOf(reason).text;
+}
+
+std::string BackupSetupName(const CCvcconfigDoc& doc) {
+    return NameOfTitle(doc.GetTitle());
+}
+
+std::string BackupSetupNameOfPath(const std::string& setupPath) {
+    return NameOfTitle(fs::path(setupPath).filename().string());
+}
+
 bool SaveBackup(const std::string& folder, const std::string& setupName, const CSetup& setup,
-                std::time_t when, std::string& savedPath, std::string& error) {
+                std::time_t when, std::string& savedPath, std::string& error, BackupReason reason) {
     // Only where no other user can plant a link in place of the next backup's name.
     if (std::string problem = PrivateFolderProblem(folder); !problem.empty()) {
         error = "cannot keep a backup in " + problem;
@@ -86,7 +123,8 @@ bool SaveBackup(const std::string& folder, const std::string& setupName, const C
     std::error_code ignored;
     for (int sequence = 1; sequence < 1000; ++sequence) {
         const std::string stem = sequence == 1 ? base : base + "-" + std::to_string(sequence);
-        const fs::path path = fs::path(folder) / (stem + ".cvc");
+        const std::string tag = RowOf(reason).tag;
+        const fs::path path = fs::path(folder) / (stem + (tag.empty() ? "" : "." + tag) + ".cvc");
         if (fs::exists(path, ignored)) continue;
         if (!WriteSetupFile(path.string(), setup, error)) return false;
         savedPath = path.string();
@@ -114,10 +152,38 @@ std::vector<BackupInfo> ListBackups(const std::string& folder) {
     return backups;
 }
 
+std::string BackupTimeText(const BackupInfo& backup) {
+    return Stamp(backup.time, "%Y-%m-%d %H:%M:%S");
+}
+
 std::string BackupLabel(const BackupInfo& backup) {
-    std::string label = backup.setupName + "  " + Stamp(backup.time, "%Y-%m-%d %H:%M:%S");
+    std::string label = backup.setupName + "  " + BackupTimeText(backup);
     if (backup.sequence > 1) label += " (" + std::to_string(backup.sequence) + ")";
     return label;
+}
+
+std::string BackupListText(const BackupInfo& backup) {
+    return BackupLabel(backup) + "  " + BackupReasonText(backup.reason);
+}
+
+std::optional<BackupInfo> NewerQuitBackup(const std::string& folder, const std::string& setupPath) {
+    std::error_code error;
+    std::optional<std::time_t> fileTime;
+    const auto written = fs::last_write_time(setupPath, error);
+    if (!error) {
+        using std::chrono::system_clock;
+        fileTime = system_clock::to_time_t(std::chrono::time_point_cast<system_clock::duration>(
+            std::chrono::file_clock::to_sys(written)));
+    }
+    const std::string name = BackupSetupNameOfPath(setupPath);
+    // Newest first: the first that fits is the one to name.
+    for (const BackupInfo& backup : ListBackups(folder)) {
+        if (backup.reason != BackupReason::kQuitWithUnsavedChanges || backup.setupName != name)
+            continue;
+        if (fileTime && backup.time <= *fileTime) return std::nullopt;
+        return backup;
+    }
+    return std::nullopt;
 }
 
 }  // namespace corvane

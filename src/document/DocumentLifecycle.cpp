@@ -64,37 +64,63 @@ CDocumentLifecycle::CDocumentLifecycle(CCvcconfigDoc& doc, CAppServices& app, IF
 
 void CDocumentLifecycle::OnNewDocument() {
     m_bPathUnconfirmed = false;
+    m_strOrigin.clear();
     m_doc.SetPathName({});
     m_doc.SetModifiedFlag(false);
     UpdateTitle();
 }
 
-bool CDocumentLifecycle::OpenDocumentFile(const QString& path) {
-    if (!SaveModified()) return false;
-    m_app.SetCurrentDoc(&m_doc);
+bool CDocumentLifecycle::ReadForOpen(const QString& path, CSetup& setup) const {
     const QString absolute = QFileInfo(path).absoluteFilePath();
     const QString fileName = QFileInfo(path).fileName();
-
     std::vector<std::uint8_t> bytes;
     std::string error;
     if (!ReadWholeFile(Local(absolute), bytes, error)) {
         Report("Cannot open the file \"" + Local(fileName) + "\".\n" + error);
         return false;
     }
-    CSetup setup;
     if (!ParseSetup(bytes, Local(absolute), setup, error)) {
         Report("The file \"" + Local(fileName) + "\" is not a valid setup file.\n" + error);
         return false;
     }
+    return true;
+}
+
+bool CDocumentLifecycle::OpenDocumentFile(const QString& path) {
+    if (!SaveModified()) return false;
+    m_app.SetCurrentDoc(&m_doc);
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    CSetup setup;
+    if (!ReadForOpen(path, setup)) return false;
     m_doc.ReplaceSetup(setup);
     m_doc.SetModifiedFlag(false);
     m_bPathUnconfirmed = false;
+    m_strOrigin.clear();
     m_doc.SetPathName(Local(absolute));
     m_recentFiles.Add(absolute);
     emit recentFilesChanged();
     if (IFormDocumentView* view = FirstView()) view->OnInitialUpdate();
     UpdateTitle();
-    ListRuleProblems(m_app, Local(fileName), setup);
+    ListRuleProblems(m_app, Local(QFileInfo(path).fileName()), setup);
+    return true;
+}
+
+bool CDocumentLifecycle::OpenCopy(const QString& path, const QString& origin,
+                                  const QString& suggestedName) {
+    if (!SaveModified()) return false;
+    m_app.SetCurrentDoc(&m_doc);
+    CSetup setup;
+    if (!ReadForOpen(path, setup)) return false;
+    m_doc.ReplaceSetup(setup);
+    m_bPathUnconfirmed = false;
+    m_doc.SetPathName({});
+    m_strOrigin = origin;
+    m_strSuggestedName = suggestedName;
+    if (IFormDocumentView* view = FirstView()) view->OnInitialUpdate();
+    // In no file yet: closing asks, and the save asks for a name.
+    m_doc.SetModifiedFlag(true);
+    UpdateTitle();
+    ListRuleProblems(m_app, Local(QFileInfo(path).fileName()), setup);
     return true;
 }
 
@@ -131,6 +157,7 @@ void CDocumentLifecycle::TakeWizardPathName(const std::string& path) {
     const QString absolute = QFileInfo(QString::fromLocal8Bit(path)).absoluteFilePath();
     m_doc.SetPathName(Local(absolute));
     m_bPathUnconfirmed = true;
+    m_strOrigin.clear();
     m_recentFiles.Add(absolute);
     emit recentFilesChanged();
     UpdateTitle();
@@ -144,8 +171,10 @@ bool CDocumentLifecycle::DoSave(const QString& path) {
     QString target = path;
     if (target.isEmpty()) {
         const QString current = QString::fromLocal8Bit(m_doc.GetPathName());
-        const QString suggested =
-            current.isEmpty() ? QDir::current().filePath(kDefaultSaveName) : current;
+        const QString name = m_strOrigin.isEmpty() || m_strSuggestedName.isEmpty()
+                                 ? QString::fromLatin1(kDefaultSaveName)
+                                 : m_strSuggestedName;
+        const QString suggested = current.isEmpty() ? QDir::current().filePath(name) : current;
         target = m_dialogs.GetSaveFileName(m_pWindow, suggested);
         if (target.isEmpty()) return false;
         target = WithDefaultExtension(target);
@@ -169,6 +198,7 @@ bool CDocumentLifecycle::OnSaveDocument(const QString& path) {
     }
     m_doc.SetModifiedFlag(!complete);
     m_bPathUnconfirmed = false;
+    m_strOrigin.clear();
     m_doc.SetPathName(Local(absolute));
     m_recentFiles.Add(absolute);
     emit recentFilesChanged();
@@ -191,7 +221,9 @@ void CDocumentLifecycle::OnCloseDocument() {
 
 QString CDocumentLifecycle::DocumentName() const {
     const std::string title = m_doc.GetTitle();
-    return title.empty() ? QString::fromLatin1(kUntitledName) : QString::fromLocal8Bit(title);
+    if (!title.empty()) return QString::fromLocal8Bit(title);
+    if (m_strOrigin.isEmpty()) return QString::fromLatin1(kUntitledName);
+    return QString::fromLatin1(kUntitledName) + QStringLiteral(" (") + m_strOrigin + ')';
 }
 
 QString CDocumentLifecycle::Title() const {

@@ -20,6 +20,7 @@ namespace corvane {
 class CAppServices;
 class CCvcconfigDoc;
 class CRecentFiles;
+struct CSetup;
 class IFileDialogs;
 class IFormDocumentView;
 class IMessageBoxService;
@@ -40,6 +41,10 @@ class CDocumentLifecycle : public QObject {
     // Asks about a modified setup first. Records the document as the current one even when
     // the file cannot be read. True when the file was read and is shown.
     bool OpenDocumentFile(const QString& path);
+    // A copy of the setup in the file, untitled and modified, so a save asks for a name and
+    // the file stays as it is (a backup is restored this way). origin says where it came from
+    // in the title; suggestedName is what the save dialog proposes. True when it was read.
+    bool OpenCopy(const QString& path, const QString& origin, const QString& suggestedName);
     // The same from the recent-file list: an entry that no longer opens leaves the list.
     bool OpenRecentFile(const QString& path);
     bool OnFileOpen();
@@ -66,6 +71,8 @@ class CDocumentLifecycle : public QObject {
 
   private:
     bool DoSave(const QString& path);
+    // Reads the file into setup; reports what went wrong.
+    bool ReadForOpen(const QString& path, CSetup& setup) const;
     bool ReplaceAgreed(const QString& path) const;
     bool OnSaveDocument(const QString& path);
     IFormDocumentView* FirstView() const;
@@ -80,6 +87,10 @@ class CDocumentLifecycle : public QObject {
     QString m_strTitleMark;
     // The path name came from the wizard and no save or open has confirmed it since.
     bool m_bPathUnconfirmed = false;
+    // An untitled copy's origin ("copy of ..."), shown in the title until it is saved or
+    // replaced, and the file name its save proposes.
+    QString m_strOrigin;
+    QString m_strSuggestedName;
 };
 
 }  // namespace corvane

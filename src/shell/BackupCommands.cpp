@@ -65,22 +65,26 @@ void CBackupCommands::OnOpenBackup() {
     if (backups.empty()) {
         QMessageBox::information(&m_frame, Title(),
                                  tr("There are no backups yet. One is kept each time Get "
-                                    "Configuration replaces the setup."));
+                                    "Configuration replaces the setup, and when the program is "
+                                    "ended from outside with unsaved changes."));
         return;
     }
     QDialog dialog(&m_frame);
     dialog.setWindowTitle(tr("Open Backup"));
     dialog.setProperty(kHelpResourceProperty, kOpenBackupDialogResource);
     auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(new QLabel(tr("Setups as they stood before Get Configuration replaced "
-                                    "them, newest first:"),
-                                 &dialog));
+    auto* heading = new QLabel(tr("Setups kept as backups, newest first, each with why it was "
+                                  "kept. Open gives an untitled copy; the backup stays as it "
+                                  "is."),
+                               &dialog);
+    heading->setWordWrap(true);
+    layout->addWidget(heading);
     auto* list = new QListWidget(&dialog);
-    list->setMinimumSize(460, 260);
-    for (const BackupInfo& backup : backups) {
-        auto* item = new QListWidgetItem(QString::fromStdString(BackupLabel(backup)), list);
-        item->setData(Qt::UserRole, QString::fromStdString(backup.path));
-        item->setToolTip(QString::fromStdString(backup.path));
+    list->setMinimumSize(520, 260);
+    for (std::size_t i = 0; i < backups.size(); ++i) {
+        auto* item = new QListWidgetItem(QString::fromStdString(BackupListText(backups[i])), list);
+        item->setData(Qt::UserRole, static_cast<int>(i));
+        item->setToolTip(QString::fromStdString(backups[i].path));
     }
     list->setCurrentRow(0);
     layout->addWidget(list);
@@ -91,8 +95,23 @@ void CBackupCommands::OnOpenBackup() {
     connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
     if (dialog.exec() != QDialog::Accepted || list->currentItem() == nullptr) return;
-    // The usual open: the save question first, the report when the file cannot be read.
-    m_lifecycle.OpenDocumentFile(list->currentItem()->data(Qt::UserRole).toString());
+    const BackupInfo& backup =
+        backups[static_cast<std::size_t>(list->currentItem()->data(Qt::UserRole).toInt())];
+    OpenBackupCopy(backup);
+}
+
+void CBackupCommands::OpenBackupCopy(const BackupInfo& backup) {
+    // A copy, never the backup itself: a save would otherwise write into the backups folder
+    // and the setup as it was kept would be gone.
+    const QString name = QString::fromStdString(backup.setupName);
+    const QString origin =
+        tr("copy of backup %1 of %2").arg(name, QString::fromStdString(BackupTimeText(backup)));
+    const QString path = QString::fromStdString(backup.path);
+    if (!m_lifecycle.OpenCopy(path, origin, name + QStringLiteral(".cvc"))) return;
+    m_services.AddOutputLine(tr("Opened a copy of the backup %1 (%2) as an untitled setup; "
+                                "File > Save As keeps it under a name of your choice.")
+                                 .arg(path, QString::fromStdString(BackupReasonText(backup.reason)))
+                                 .toStdString());
 }
 
 QStringList CBackupCommands::CompareLines(const QString& path, QString* pError) {

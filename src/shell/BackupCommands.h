@@ -1,6 +1,7 @@
 #pragma once
 // Backups and comparing in the desktop program: the hook that keeps the setup as it stood
-// before Get Configuration replaces it, File > Open Backup (the backups newest first) and
+// before Get Configuration replaces it, File > Open Backup (the backups newest first, each
+// with why it was kept, opened as an untitled copy) and
 // File > Compare With... (the open setup against another file, field by field).
 
 #include <QObject>
@@ -16,6 +17,7 @@ namespace corvane {
 class CAppServices;
 class CCvcconfigDoc;
 class CDocumentLifecycle;
+struct BackupInfo;
 
 class CBackupCommands : public QObject {
     Q_OBJECT
@@ -31,6 +33,8 @@ class CBackupCommands : public QObject {
     ~CBackupCommands() override;
 
     void OnOpenBackup();
+    // Opens an untitled copy of the backup that names it, and says so in the output list.
+    void OpenBackupCopy(const BackupInfo& backup);
     void OnCompareWith();
 
     // The differences between the open setup and the file, one line each ("field: open ->

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <chrono>
 #include <clocale>
 #include <cstdlib>
@@ -155,8 +156,10 @@ bool CCvcconfigApp::InitInstance() {
     g_LogFile.SetMessageBoxService(&m_boxes);
     g_LogFile.StartLog(folder);
 
-    m_pLifecycle->OpenDocumentFile(m_options.file.isEmpty() ? QString::fromLatin1(kDefaultSetupFile)
-                                                            : m_options.file);
+    const QString startFile =
+        m_options.file.isEmpty() ? QString::fromLatin1(kDefaultSetupFile) : m_options.file;
+    m_pLifecycle->OpenDocumentFile(startFile);
+    MentionNewerQuitBackup(startFile);
 
     // Behind a switch, so a connection chosen later applies without a restart.
     auto device = std::make_unique<CSwitchableD2xx>(ChooseDevice());
@@ -183,7 +186,7 @@ void CCvcconfigApp::KeepUnsavedSetup() {
     if (!m_doc.IsModified() || m_keptOnQuit == m_doc.Setup()) return;  // a second request
     std::string path, error;
     if (SaveBackup(BackupsFolder(), BackupSetupName(m_doc), m_doc.Setup(), std::time(nullptr), path,
-                   error)) {
+                   error, BackupReason::kQuitWithUnsavedChanges)) {
         m_keptOnQuit = m_doc.Setup();
         g_LogFile.LogMsg("Quit requested with unsaved changes: the setup was kept as %s",
                          path.c_str());
@@ -191,6 +194,18 @@ void CCvcconfigApp::KeepUnsavedSetup() {
         g_LogFile.LogMsg("Quit requested with unsaved changes: no backup could be kept: %s",
                          error.c_str());
     }
+}
+
+void CCvcconfigApp::MentionNewerQuitBackup(const QString& file) {
+    // The work a logout ended is in the backups, not in the file: say so where it is seen.
+    const std::optional<BackupInfo> backup =
+        NewerQuitBackup(BackupsFolder(), file.toLocal8Bit().toStdString());
+    if (!backup) return;
+    m_pView->AddOutputLine("A backup of " + backup->setupName + " " +
+                           BackupReasonText(backup->reason) + " (" + BackupTimeText(*backup) +
+                           ") is newer than " +
+                           QFileInfo(file).fileName().toLocal8Bit().toStdString() +
+                           ": File > Open Backup opens a copy of it.");
 }
 
 void CCvcconfigApp::ShowConnectionKind(const ConnectionChoice& choice) {

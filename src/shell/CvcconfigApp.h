@@ -73,6 +73,8 @@ class CCvcconfigApp {
     void ShowConnectionKind(const ConnectionChoice& choice);
     // A quit request from outside: what the form holds that is not saved goes to a backup.
     void KeepUnsavedSetup();
+    // One output-list line when a backup kept at a quit is newer than the file opened at start.
+    void MentionNewerQuitBackup(const QString& file);
 
     Options m_options;
     CQtMessageBoxService m_boxes;

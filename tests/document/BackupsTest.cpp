@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -74,6 +75,67 @@ TEST_F(BackupsTest, ListsNewestFirstAndOnlyBackups) {
     EXPECT_EQ(backups[1].setupName, "b_site");  // an underscore in the name is kept
     EXPECT_EQ(backups[2].setupName, "c");
     EXPECT_EQ(backups[1].time, LocalTime(2025, 6, 1, 12, 0, 0));
+}
+
+// Each backup says why it was kept: a tag in its name that the list reads back (none for a
+// backup before Get Configuration, as every backup was named before there were others).
+TEST_F(BackupsTest, EachBackupSaysWhyItWasKept) {
+    const std::time_t when = LocalTime(2026, 1, 2, 3, 4, 5);
+    std::string quit, error;
+    ASSERT_TRUE(SaveBackup(m_dir.string(), "site", CSetup{}, when, quit, error,
+                           BackupReason::kQuitWithUnsavedChanges))
+        << error;
+    EXPECT_EQ(fs::path(quit).filename(), "site_2026-01-02_03-04-05.quit.cvc");
+    const std::string get = Save("site", when);
+    std::string quit2;
+    ASSERT_TRUE(SaveBackup(m_dir.string(), "site", CSetup{}, when, quit2, error,
+                           BackupReason::kQuitWithUnsavedChanges));
+    EXPECT_EQ(fs::path(quit2).filename(), "site_2026-01-02_03-04-05-2.quit.cvc");
+    std::ofstream(m_dir / "site_2026-01-02_03-04-05.later.cvc") << "x";  // not a kind known here
+
+    const auto backups = ListBackups(m_dir.string());
+    ASSERT_EQ(backups.size(), 3u);
+    EXPECT_EQ(backups[0].path, quit2);
+    EXPECT_EQ(BackupListText(backups[0]),
+              "site  2026-01-02 03:04:05 (2)  kept at a quit with unsaved changes");
+    EXPECT_EQ(backups[1].sequence, 1);
+    EXPECT_EQ(BackupListText(backups[2].path == get ? backups[2] : backups[1]),
+              "site  2026-01-02 03:04:05  kept before Get Configuration replaced it");
+}
+
+// At start the program mentions the newest backup kept at a quit for the file it opens,
+// when that backup is newer than the file (or the file is gone).
+TEST_F(BackupsTest, NewerQuitBackupOfTheFileOpened) {
+    const fs::path file = m_dir / "files" / "hotel.cvc";
+    fs::create_directory(m_dir / "files");
+    std::ofstream(file) << "x";
+    const fs::path backups = m_dir / "backups";
+    fs::create_directory(backups);
+    fs::permissions(backups, fs::perms::owner_all, fs::perm_options::replace);
+    const std::time_t fileTime = LocalTime(2026, 5, 1, 12, 0, 0);
+    fs::last_write_time(
+        file, std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(fileTime)));
+    const auto keep = [&](const char* name, std::time_t when, BackupReason reason) {
+        std::string path, error;
+        EXPECT_TRUE(SaveBackup(backups.string(), name, CSetup{}, when, path, error, reason))
+            << error;
+        return path;
+    };
+    EXPECT_FALSE(NewerQuitBackup(backups.string(), file.string()));  // none at all
+    keep("hotel", fileTime - 60, BackupReason::kQuitWithUnsavedChanges);
+    keep("hotel", fileTime + 60, BackupReason::kBeforeGetConfiguration);
+    keep("motel", fileTime + 60, BackupReason::kQuitWithUnsavedChanges);
+    keep("hotel", fileTime, BackupReason::kQuitWithUnsavedChanges);  // the second of the save
+    EXPECT_FALSE(NewerQuitBackup(backups.string(), file.string()));
+    const std::string newer = keep("hotel", fileTime + 5, BackupReason::kQuitWithUnsavedChanges);
+    keep("hotel", fileTime + 2, BackupReason::kQuitWithUnsavedChanges);
+    const auto found = NewerQuitBackup(backups.string(), file.string());
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->path, newer);  // the newest one, once
+    EXPECT_EQ(BackupTimeText(*found), "2026-05-01 12:00:05");
+    fs::remove(file);
+    ASSERT_TRUE(NewerQuitBackup(backups.string(), file.string()));
+    EXPECT_EQ(NewerQuitBackup(backups.string(), file.string())->path, newer);
 }
 
 TEST_F(BackupsTest, MissingFolderListsNothingAndCannotBeWritten) {

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include "document/SetupFile.h"
 #include "form/ControlIds.h"
 #include "form/CvcconfigView.h"
+#include "form/OutputListModel.h"
 #include "link/ControllerLink.h"
 #include "log/LogFile.h"
 #include "platform/MessageBox.h"
@@ -269,6 +271,7 @@ class CvcconfigAppTest : public QObject {
             const std::vector<BackupInfo> backups = ListBackups(BackupsFolder());
             QCOMPARE(backups.size(), before + 1);
             QCOMPARE(QString::fromStdString(backups.front().setupName), QStringLiteral("site"));
+            QVERIFY(backups.front().reason == BackupReason::kQuitWithUnsavedChanges);
             CSetup kept;
             std::string error;
             QVERIFY2(ReadSetupFile(backups.front().path, kept, error), error.c_str());
@@ -280,6 +283,41 @@ class CvcconfigAppTest : public QObject {
                 "Quit requested with unsaved changes: the setup was kept as " +
                 QByteArray::fromStdString(backups.front().path)));
         }
+    }
+
+    // Work a logout ended is in a backup, not in the file: at start the output list says so
+    // once, with the way to open it, when such a backup is newer than the file opened.
+    void startMentionsANewerQuitBackupOnce() {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("lodge.cvc");
+        QVERIFY(QFile::copy(QStringLiteral(CORVANE_TEST_DATA "/worked-example.cvc"), file));
+        {
+            QFile written(file);
+            QVERIFY(written.open(QIODevice::ReadWrite));
+            QVERIFY(written.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                        QFileDevice::FileModificationTime));
+        }
+        std::string error, older, newer;
+        const std::time_t now = std::time(nullptr);
+        QVERIFY(SaveBackup(BackupsFolder(), "lodge", CSetup{}, now - 60, older, error,
+                           BackupReason::kQuitWithUnsavedChanges));
+        QVERIFY(SaveBackup(BackupsFolder(), "lodge", CSetup{}, now, newer, error,
+                           BackupReason::kQuitWithUnsavedChanges));
+        CCvcconfigApp::Options options;
+        options.simulator = true;
+        options.noSplash = true;
+        options.file = file;
+        CCvcconfigApp app(options);
+        QVERIFY(app.InitInstance());
+        QStringList lines;
+        for (int row = 0; row < app.View()->OutputList().rowCount(); ++row)
+            lines << app.View()->OutputList().index(row).data().toString();
+        const QString stamp = QDateTime::fromSecsSinceEpoch(now).toString("yyyy-MM-dd HH:mm:ss");
+        QCOMPARE(lines,
+                 QStringList{"A backup of lodge kept at a quit with unsaved changes (" + stamp +
+                             ") is newer than lodge.cvc: File > Open Backup opens a "
+                             "copy of it."});
+        app.ExitInstance(0);
     }
 
     // Run at the end: the process-wide log keeps the refused folder from here on.

@@ -7,14 +7,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QSettings>
@@ -44,6 +48,7 @@
 #include "shell/SheetCommands.h"
 #include "shell/TrafficMonitorDock.h"
 #include "support/FakeD2xx.h"
+#include "support/LocalTime.h"
 #include "support/RecordingMessageBox.h"
 #include "support/RecordingOutputList.h"
 #include "support/RecordingPoster.h"
@@ -272,6 +277,53 @@ class InstallerToolsTest : public QObject {
         QVERIFY(kept == before);
         QVERIFY(!(m_doc->Setup() == before));
         QVERIFY(m_frame->statusBar()->currentMessage().contains("Backup of the setup saved"));
+    }
+
+    // A backup is restored, never edited in place: Open Backup gives an untitled copy that
+    // names the backup it came from, so a save asks for a name and the backup stays as kept.
+    void openBackupGivesAnUntitledCopyNamingItsOrigin() {
+        CSetup kept = m_doc->Setup();
+        kept.zoneNames[3] = "Terrace";
+        std::string path, error;
+        QVERIFY2(
+            SaveBackup(Backups(), "hotel", kept, test::LocalTime(2026, 1, 2, 3, 4, 5), path, error),
+            error.c_str());
+        QFile file(QString::fromStdString(path));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        file.close();
+        m_doc->SetModifiedFlag(false);
+        CBackupCommands backups(*m_frame, *m_services, *m_doc, *m_lifecycle,
+                                [this] { return Backups(); });
+        QString heading, row;
+        QTimer::singleShot(0, this, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog != nullptr);
+            heading = dialog->findChild<QLabel*>()->text();
+            auto* list = dialog->findChild<QListWidget*>();
+            row = list->item(0)->text();
+            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->click();
+        });
+        backups.OnOpenBackup();
+        QVERIFY2(heading.contains("newest first"), qPrintable(heading));
+        QCOMPARE(row, QStringLiteral("hotel  2026-01-02 03:04:05  kept before Get Configuration "
+                                     "replaced it"));
+        QVERIFY(m_doc->Setup() == kept);
+        QCOMPARE(m_doc->GetPathName(), std::string());
+        QVERIFY(m_doc->IsModified());  // a copy that is in no file yet
+        QCOMPARE(m_frame->windowTitle(),
+                 QStringLiteral("Untitled (copy of backup hotel of 2026-01-02 03:04:05)[*] - "
+                                "RK7 Corvane Programmer"));
+        QCOMPARE(m_output->Lines().size(), std::size_t{1});
+        QVERIFY2(QString::fromStdString(m_output->Lines()[0])
+                     .startsWith("Opened a copy of the backup " + QString::fromStdString(path)),
+                 m_output->Lines()[0].c_str());
+        QVERIFY(!m_recent->Files().contains(QString::fromStdString(path)));
+        // Save has no name to write to: it asks (here: no answer), the backup is untouched.
+        QVERIFY(!m_lifecycle->OnFileSave());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), bytes);
+        QCOMPARE(ListBackups(Backups()).size(), std::size_t{1});
     }
 
     void compareWithListsTheDifferences() {
