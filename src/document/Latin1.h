@@ -6,6 +6,11 @@
 
 namespace corvane {
 
+// Whether a zone name can hold the character: one of the 256 that a byte stands for.
+inline bool CanStoreInName(char32_t character) {
+    return character <= 0xFF;
+}
+
 // Appends the byte's character as UTF-8 (one byte below 0x80, else two).
 void AppendLatin1AsUtf8(std::string& out, unsigned char byte);
 std::string Latin1ToUtf8(std::string_view bytes);

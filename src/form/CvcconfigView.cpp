@@ -12,11 +12,13 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTimer>
+#include <QToolTip>
 #include <algorithm>
 #include <limits>
 
 #include "document/CvcconfigDoc.h"
 #include "form/DataExchange.h"
+#include "form/FieldValidators.h"
 #include "form/OutputListModel.h"
 #include "form/UpDown.h"
 #include "link/LinkSender.h"
@@ -34,7 +36,7 @@ int g_nLastComponent = 1;
 
 namespace {
 
-constexpr int kZoneIdDigits = 3;
+constexpr int kRefusalShownMs = 8000;
 constexpr int kGridFirstRow = 1;   // row 0 holds the headings
 constexpr int kGridFirstCell = 2;  // columns 0 and 1 hold the name and the row label
 constexpr const char* kGetConfigQuestion =
@@ -97,12 +99,14 @@ CCvcconfigView::CCvcconfigView(CAppServices& app, QWidget* parent)
 
     auto* digits = new QRegularExpressionValidator(QRegularExpression("[0-9]*"), this);
     m_ui->splittersEdit->setValidator(digits);
-    // Names are stored as 8-bit characters: only those can be typed, so none is lost.
-    auto* eightBit =
-        new QRegularExpressionValidator(QRegularExpression("[\\x{01}-\\x{FF}]*"), this);
+    // Names are stored as 8-bit characters: the others are left out as they come, and the
+    // field says which.
     for (int z = 0; z < kLogicalZones; ++z) {
         if (auto* name = m_controls.Find<QLineEdit>(GetNameCtrlId(z))) {
-            name->setValidator(eightBit);
+            auto* validator = new CNameValidator(name);
+            connect(validator, &CNameValidator::refused, this,
+                    [this, name](const QString& reason) { ShowRefusal(name, reason); });
+            name->setValidator(validator);
             name->setMaxLength(std::numeric_limits<int>::max());  // no length limit
         }
     }
@@ -123,7 +127,6 @@ CCvcconfigView::~CCvcconfigView() {
 }
 
 void CCvcconfigView::BuildComponentCells() {
-    auto* digits = new QRegularExpressionValidator(QRegularExpression("[0-9]*"), this);
     const int cellWidth = fontMetrics().horizontalAdvance("0000") + 12;
     QWidget* previous = nullptr;
     for (int z = 0; z < kLogicalZones; ++z) {
@@ -135,8 +138,11 @@ void CCvcconfigView::BuildComponentCells() {
             auto* cell = new QLineEdit(this);
             cell->setObjectName(QStringLiteral("cell%1").arg(id));
             cell->setAccessibleName(tr("Logical zone %1, component %2").arg(91 + z).arg(c + 1));
-            cell->setValidator(digits);
-            cell->setMaxLength(kZoneIdDigits);
+            // Not a length limit: that would cut a paste short without a word.
+            auto* validator = new CZoneIdValidator(cell);
+            connect(validator, &CZoneIdValidator::refused, this,
+                    [this, cell](const QString& reason) { ShowRefusal(cell, reason); });
+            cell->setValidator(validator);
             cell->setMinimumWidth(cellWidth);
             cell->setAlignment(Qt::AlignRight);
             cell->installEventFilter(this);
@@ -328,6 +334,14 @@ void CCvcconfigView::OnChangeComponent(int zoneIndex, int componentIndex) {
     if (m_pDocument != nullptr) m_pDocument->SetModifiedFlag(true);
     g_nLastZone = kFirstLogicalZone + zoneIndex;
     g_nLastComponent = componentIndex + 1;
+}
+
+void CCvcconfigView::ShowRefusal(QLineEdit* field, const QString& reason) {
+    // Only for what the user typed or pasted; the program's own writes say nothing.
+    if (!field->hasFocus()) return;
+    m_strLastRefusal = reason;
+    QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), reason, field, QRect(),
+                       kRefusalShownMs);
 }
 
 void CCvcconfigView::OnChangeNameField() {

@@ -4,6 +4,7 @@
 // the working copy of the names and components; the document receives them when it is saved.
 
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -94,6 +95,8 @@ class CCvcconfigView : public QWidget,
     int Component(int index) const override {
         return m_Components[static_cast<std::size_t>(index)];
     }
+    // Why the last key or paste was not taken as it came (shown at the field), or empty.
+    const QString& LastRefusal() const { return m_strLastRefusal; }
     const std::string& ZoneNameText(int zoneIndex) const {
         return m_ZoneNameText[static_cast<std::size_t>(zoneIndex)];
     }
@@ -110,6 +113,7 @@ class CCvcconfigView : public QWidget,
     void FillAudioClassList();
     void OnChangeComponent(int zoneIndex, int componentIndex);
     void OnChangeNameField();
+    void ShowRefusal(QLineEdit* field, const QString& reason);
     // A button press whose focus move raised a check's box is refused, with a line saying
     // so (the box took the release; the button would stay down and its command not run).
     void RefuseNextPress(QPushButton* button);
@@ -132,6 +136,7 @@ class CCvcconfigView : public QWidget,
     std::array<CUpDown*, kComponentCells> m_pCellSpins{};
     QList<QPushButton*> m_commandButtons;  // the four buttons of the form
     QPointer<QPushButton> m_pRefusedPress;
+    QString m_strLastRefusal;
 
     int m_nSplitters = 0;
     int m_nAudioClass = -1;

@@ -1,8 +1,10 @@
 // The main form's controls, its exchange with the members and its refresh from the document.
 
+#include <QClipboard>
 #include <QListView>
 #include <QMainWindow>
 #include <QStatusBar>
+#include <QToolTip>
 #include <QtTest>
 
 #include "FormFixture.h"
@@ -153,6 +155,63 @@ class CvcconfigViewTest : public QObject {
         f.Put(name, longName);
         QVERIFY(f.view.UpdateData(true));
         QCOMPARE(f.view.ZoneNameText(3).size(), std::size_t{300});
+    }
+
+    // Text a setup file cannot hold is refused with a reason at the field: a name keeps what
+    // it can and says which characters it left out; a cell refuses a paste it would have to
+    // cut, whole.
+    void unstorableTextIsRefusedWithAReason() {
+        FormFixture f(1, 2);
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        QLineEdit* name = f.Edit(GetNameCtrlId(4));
+        name->setFocus();
+        for (const QChar ch : QStringLiteral("Caf\u00e9 Z\u00fcrich \u2013 \u6771\u4eac")) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(name, &press);
+        }
+        QCOMPARE(name->text(), QStringLiteral("Caf\u00e9 Z\u00fcrich  "));
+        QCOMPARE(f.view.LastRefusal(),
+                 QStringLiteral("\"\u4eac\" cannot be stored in a setup file, which holds "
+                                "Latin-1 characters only (such as \u00e9 or \u00fc); it was left "
+                                "out."));
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), f.view.LastRefusal());
+
+        name->clear();
+        clipboard->setText(QStringLiteral("Caf\u00e9 \u2013 \U0001F600 \u6771\u4eac \u6771"));
+        f.view.OnEditPaste();
+        QCOMPARE(name->text(), QStringLiteral("Caf\u00e9    "));
+        QCOMPARE(f.view.LastRefusal(),
+                 QStringLiteral("\"\u2013\", \"\U0001F600\", \"\u6771\" and \"\u4eac\" cannot be "
+                                "stored in a setup file, which holds Latin-1 characters only "
+                                "(such as \u00e9 or \u00fc); they were left out."));
+        QVERIFY(f.view.UpdateData(true));
+        QCOMPARE(f.view.ZoneNameText(4), std::string("Caf\xe9    "));
+
+        struct Row {
+            const char* pasted;
+            const char* reason;
+        };
+        const Row rows[] = {
+            {"4567", "Not entered: a zone id is a number of up to 3 digits (0 to 255)."},
+            {"12x", "Not entered: a zone id holds digits only."},
+        };
+        QLineEdit* cell = f.Cell(2, 3);
+        for (const Row& row : rows) {
+            cell->setFocus();
+            f.Put(cell, "7");
+            cell->selectAll();
+            QToolTip::hideText();
+            clipboard->setText(QString::fromLatin1(row.pasted));
+            QTest::keySequence(cell, QKeySequence::Paste);
+            QCOMPARE(cell->text(), QStringLiteral("7"));  // refused whole, not cut to "456"
+            QCOMPARE(f.view.LastRefusal(), QString::fromLatin1(row.reason));
+            QCOMPARE(QToolTip::text(), QString::fromLatin1(row.reason));
+        }
+        // Three digits still go in as they are typed; a fourth is refused with the reason.
+        f.Type(cell, "2551");
+        QCOMPARE(cell->text(), QStringLiteral("255"));
+        QCOMPARE(f.view.LastRefusal(), QString::fromLatin1(rows[0].reason));
     }
 
     void upDownRanges() {
