@@ -314,10 +314,14 @@ class InstallerToolsTest : public QObject {
         QCOMPARE(m_frame->windowTitle(),
                  QStringLiteral("Untitled (copy of backup hotel of 2026-01-02 03:04:05)[*] - "
                                 "RK7 Corvane Programmer"));
-        QCOMPARE(m_output->Lines().size(), std::size_t{1});
-        QVERIFY2(QString::fromStdString(m_output->Lines()[0])
-                     .startsWith("Opened a copy of the backup " + QString::fromStdString(path)),
-                 m_output->Lines()[0].c_str());
+        QStringList lines;
+        for (const std::string& line : m_output->Lines()) lines << QString::fromStdString(line);
+        QCOMPARE(lines
+                     .filter("Opened a copy of the backup " + QString::fromStdString(path) +
+                             " (kept before Get Configuration replaced it) as an untitled "
+                             "setup; File > Save As keeps it under a name of your choice.")
+                     .size(),
+                 1);
         QVERIFY(!m_recent->Files().contains(QString::fromStdString(path)));
         // Save has no name to write to: it asks (here: no answer), the backup is untouched.
         QVERIFY(!m_lifecycle->OnFileSave());
