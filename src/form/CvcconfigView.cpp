@@ -128,9 +128,16 @@ CCvcconfigView::~CCvcconfigView() {
 
 void CCvcconfigView::BuildComponentCells() {
     const int cellWidth = fontMetrics().horizontalAdvance("0000") + 12;
+    // The grid keeps its width in a wide window, so its buttons stay beside it: the room
+    // left over goes right of the buttons.
+    const int nameWidth = fontMetrics().averageCharWidth() * 32;
     QWidget* previous = nullptr;
     for (int z = 0; z < kLogicalZones; ++z) {
         auto* name = findChild<QLineEdit*>(QStringLiteral("nameEdit%1").arg(GetNameCtrlId(z)));
+        if (name != nullptr) {
+            name->setMinimumWidth(nameWidth);
+            name->setSizePolicy(QSizePolicy::Preferred, name->sizePolicy().verticalPolicy());
+        }
         if (previous != nullptr && name != nullptr) setTabOrder(previous, name);
         if (name != nullptr) previous = name;
         for (int c = 0; c < kComponentsPerZone; ++c) {
@@ -143,7 +150,7 @@ void CCvcconfigView::BuildComponentCells() {
             connect(validator, &CZoneIdValidator::refused, this,
                     [this, cell](const QString& reason) { ShowRefusal(cell, reason); });
             cell->setValidator(validator);
-            cell->setMinimumWidth(cellWidth);
+            cell->setFixedWidth(cellWidth);
             cell->setAlignment(Qt::AlignRight);
             cell->installEventFilter(this);
             auto* spin = new CUpDown(this);

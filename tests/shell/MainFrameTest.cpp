@@ -156,6 +156,37 @@ class MainFrameTest : public QObject {
         QCOMPARE(frame.pos(), area.topLeft());
     }
 
+    // Maximised on a wide screen the grid and the button column stay together and the
+    // buttons keep their width: the room left over is right of the buttons (and the output
+    // list below spans it).
+    void aWideWindowKeepsTheGridAndItsButtonsTogether() {
+        Frame f(m_dir->path());
+        f.frame.resize(900, 740);
+        f.frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.frame));
+        const int ids[] = {IDC_CLEAR_ALL, IDC_GET_CONFIG, IDC_SEND_CONFIG, IDC_CLEAR_OUTPUT};
+        QWidget* lastArrows = f.view->Control(GetComponentCtrlId(0, 4) + 1);
+        QVERIFY(lastArrows != nullptr);
+        const auto right = [&f](QWidget* w) {
+            return w->mapTo(f.view, QPoint(w->width() - 1, 0)).x();
+        };
+        const auto left = [&f](QWidget* w) { return w->mapTo(f.view, QPoint(0, 0)).x(); };
+        const int narrowGap = left(f.view->Control(IDC_CLEAR_ALL)) - right(lastArrows);
+        const int narrowWidth = f.view->Control(IDC_CLEAR_ALL)->width();
+        for (int width : {1366, 1920}) {
+            f.frame.resize(width, 740);
+            QTRY_COMPARE(f.view->width(), width);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            for (int id : ids) {
+                QWidget* button = f.view->Control(id);
+                QCOMPARE(button->width(), narrowWidth);
+                QCOMPARE(left(button) - right(lastArrows), narrowGap);
+            }
+            QWidget* list = f.view->Control(IDC_OUTPUT_LIST);
+            QVERIFY2(list->width() > width - 40, qPrintable(QString::number(list->width())));
+        }
+    }
+
     void userMessageCallsTheInboundHandler() {
         Frame f(m_dir->path());
         std::atomic<int> calls{0};
