@@ -8,6 +8,7 @@
 #include "cli/DeviceSession.h"
 #include "cli/SendValues.h"
 #include "cli/VerifySend.h"
+#include "document/ActiveMusic.h"
 #include "document/Backups.h"
 #include "document/CvcconfigDoc.h"
 #include "document/SetupFile.h"
@@ -79,6 +80,9 @@ int RunSend(CDeviceSession& session, const std::string& file, bool verify) {
         services.Error("the setup was not sent");
         return 1;
     }
+    // Flags beyond the active zones are not sent (nor judged by --verify): say so.
+    if (const std::string note = InactiveMusicNote(setup); !note.empty())
+        services.Info(file + ": " + note);
     doc.ReplaceSetup(setup);
     doc.SetPathName(file);
     services.App().SetCurrentDoc(&doc);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "document/ActiveMusic.h"
 #include "document/Latin1.h"
 #include "document/TraceNames.h"
 
@@ -82,14 +83,18 @@ std::string SetupToText(const CSetup& setup) {
         out << "\n";
     }
 
+    // Only the active zones receive music; flags set beyond them are named on a line of their own.
     out << "Background music:  ";
     bool any = false;
-    for (int i = 0; i < kBackgroundMusicZones; ++i) {
-        if (setup.backgroundMusic[i] == 0) continue;
-        out << (any ? ", " : "") << i + 1;
+    for (const int zone : ActiveMusicZones(setup)) {
+        out << (any ? ", " : "") << zone;
         any = true;
     }
     out << (any ? "\n" : "none\n");
+    const std::vector<int> inactive = InactiveMusicZones(setup);
+    if (!inactive.empty())
+        out << "Inactive music:    " << ZoneListText(inactive) << " (set beyond the active zones; "
+            << "kept in the file, never sent)\n";
 
     out << "Traces on:         ";
     const auto flags = static_cast<std::uint32_t>(setup.settings[kSettingTraceFlags]);

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QPushButton>
+#include <algorithm>
 
 #include "dialogs/WizardStage.h"
 #include "document/CvcconfigDoc.h"
@@ -194,6 +195,10 @@ bool CCommPropertyPage::OnWizardBack() {
 bool CCommPropertyPage::OnWizardFinish() {
     UpdateData(true);
     if (m_pStage == nullptr) return true;
+    // A new setup holds music only where it can be sent: the disabled boxes beyond its active
+    // zones (checked from the start) are left unset.
+    for (int i = std::max(ActiveZoneCount(), 0); i < kBackgroundMusicZones; ++i)
+        m_pMusicFlags[i] = 0;
     m_pStage->bWizardMode = false;
     CCvcconfigDoc* doc = m_services.GetCurrentDoc();
     if (doc == nullptr) return true;

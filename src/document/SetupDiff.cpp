@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "document/ActiveMusic.h"
 #include "document/TraceNames.h"
 
 namespace corvane {
@@ -83,10 +84,15 @@ std::vector<SetupDifference> DiffSetups(const CSetup& left, const CSetup& right,
     CCollector diff(out);
     const bool whole = scope == SetupDiffScope::kWholeSetup;
 
+    // Only each setup's active zones count: a flag beyond them is never sent.
+    const auto activeFlag = [](const CSetup& setup, std::size_t i) {
+        const auto active = static_cast<std::size_t>(ActiveMusicZoneCount(setup));
+        return i < active && i < setup.backgroundMusic.size() ? setup.backgroundMusic[i] : 0;
+    };
     const std::size_t music = std::max(left.backgroundMusic.size(), right.backgroundMusic.size());
     for (std::size_t i = 0; i < music; ++i) {
-        const int x = i < left.backgroundMusic.size() ? left.backgroundMusic[i] : 0;
-        const int y = i < right.backgroundMusic.size() ? right.backgroundMusic[i] : 0;
+        const int x = activeFlag(left, i);
+        const int y = activeFlag(right, i);
         // The controller keeps a zone list: any non-zero flag reads back as on.
         if (!whole && (x != 0) == (y != 0)) continue;
         diff.Add("background music zone " + std::to_string(i + 1), OnOff(x), OnOff(y));

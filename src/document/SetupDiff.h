@@ -21,7 +21,9 @@ enum class SetupDiffScope {
 };
 
 // Differences in file order: background music, names, settings, components. Names are shown
-// quoted with control and 8-bit characters escaped as \xNN.
+// quoted with control and 8-bit characters escaped as \xNN. Background music is compared on
+// each setup's active zones only (a flag beyond them is off as far as the difference goes;
+// InactiveMusicNote in document/ActiveMusic says where such flags are set).
 std::vector<SetupDifference> DiffSetups(const CSetup& left, const CSetup& right,
                                         SetupDiffScope scope = SetupDiffScope::kWholeSetup);
 

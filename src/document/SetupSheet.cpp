@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "document/ActiveMusic.h"
 #include "document/Latin1.h"
 
 namespace corvane {
@@ -35,8 +36,9 @@ void ZonePicture(std::ostringstream& out, const CSetup& setup, int active) {
         for (int col = 0; col < kPictureColumns; ++col) {
             const int index = row * kPictureColumns + col;
             if (index >= kBackgroundMusicZones) break;
-            const bool music = setup.backgroundMusic[index] != 0;
             const bool isActive = index < active;
+            // A flag beyond the active zones is never sent: the zone gets no music.
+            const bool music = isActive && setup.backgroundMusic[index] != 0;
             const char* colour = music ? kMusicColour : isActive ? kActiveColour : kIdleColour;
             out << "<td align=\"center\" width=\"" << width << "\" bgcolor=\"" << colour << "\">";
             if (isActive) out << "<b>";
@@ -85,8 +87,7 @@ std::string SetupSheetHtml(const CSetup& setup, const SetupSheetInfo& info) {
     const int audioClass = setup.settings[kSettingAudioClass];
     const int splitters = setup.settings[kSettingSplitters];
     const int active = ActiveZoneCount(audioClass, splitters);
-    int music = 0;
-    for (int flag : setup.backgroundMusic) music += flag != 0 ? 1 : 0;
+    const std::size_t music = ActiveMusicZones(setup).size();
 
     std::ostringstream out;
     out << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"/>\n<title>Setup sheet: "
@@ -127,6 +128,8 @@ std::string SetupSheetHtml(const CSetup& setup, const SetupSheetInfo& info) {
         << "\">&nbsp;<b>bold</b>&nbsp;</span> active zone &nbsp; <span "
            "style=\"background-color:"
         << kMusicColour << "\">&nbsp;BGM&nbsp;</span> receives background music</p>\n";
+    const std::string note = InactiveMusicNote(setup);
+    if (!note.empty()) out << "<p><i>Note: " << HtmlText(note) << ".</i></p>\n";
     out << "</body></html>\n";
     return out.str();
 }

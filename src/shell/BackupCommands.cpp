@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
@@ -12,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "dialogs/PropertyPage.h"
+#include "document/ActiveMusic.h"
 #include "document/Backups.h"
 #include "document/CvcconfigDoc.h"
 #include "document/DocumentLifecycle.h"
@@ -129,6 +131,12 @@ QStringList CBackupCommands::CompareLines(const QString& path, QString* pError) 
     if (differences.empty()) lines << tr("No differences.");
     for (const SetupDifference& difference : differences)
         lines << QString::fromStdString(FormatDifference(difference));
+    // Flags beyond the active zones are not compared; say where they are set.
+    const std::string openNote = InactiveMusicNote(m_doc.Setup());
+    const std::string otherNote = InactiveMusicNote(other);
+    if (!openNote.empty()) lines << tr("Open setup: %1").arg(QString::fromStdString(openNote));
+    if (!otherNote.empty())
+        lines << tr("%1: %2").arg(QFileInfo(path).fileName(), QString::fromStdString(otherNote));
     return lines;
 }
 

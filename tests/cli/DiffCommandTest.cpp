@@ -45,6 +45,29 @@ TEST_F(DiffCommandTest, DifferingFilesPrintEachFieldAndExitOne) {
               "7 differences.\n");
 }
 
+// A wizard's file set music on every zone; the controller reads back the active ones only.
+// That is no difference, and the note says where the other flags are.
+TEST_F(DiffCommandTest, OnlyActiveMusicZonesAreCompared) {
+    CSetup setup;
+    std::string error;
+    ASSERT_TRUE(ReadSetupFile(kWorkedExample, setup, error)) << error;  // 8 active zones
+    for (int i = 8; i < kBackgroundMusicZones; ++i) setup.backgroundMusic[i] = 1;
+    const std::string wizard = (m_dir.Path() / "wizard.cvc").string();
+    ASSERT_TRUE(WriteSetupFile(wizard, setup, error)) << error;
+    ProgramResult result = Diff(wizard, kWorkedExample);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, "No differences.\n");
+    EXPECT_EQ(result.err, "info: " + wizard +
+                              ": background music is set on zones 9 to 68, beyond the 8 active "
+                              "zones: kept in the file, never sent\n");
+    result = RunProgram(CORVANE_CLI_PATH, {"diff", "--json", kWorkedExample, wizard});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, "{\n  \"same\": true,\n  \"differences\": [],\n  \"notes\": [\n    \"" +
+                              wizard +
+                              ": background music is set on zones 9 to 68, beyond the 8 active "
+                              "zones: kept in the file, never sent\"\n  ]\n}\n");
+}
+
 TEST_F(DiffCommandTest, JsonCarriesEveryDifference) {
     ProgramResult result =
         RunProgram(CORVANE_CLI_PATH, {"diff", "--json", kNewSetup, kWorkedExample});

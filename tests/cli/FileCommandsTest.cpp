@@ -119,6 +119,23 @@ TEST_F(FileCommandsTest, ExportWritesJsonToStandardOutputOrAFile) {
     EXPECT_EQ(Entries(), std::vector<std::string>{"out.json"});
 }
 
+// Music flags beyond the active zones are not shown as music; a line of their own names them.
+TEST_F(FileCommandsTest, ShowListsActiveMusicZonesAndNamesTheOthers) {
+    CSetup setup;
+    setup.settings[kSettingAudioClass] = 1;
+    setup.settings[kSettingSplitters] = 4;  // 16 zones
+    for (int i = 0; i < kBackgroundMusicZones; ++i) setup.backgroundMusic[i] = i == 2 ? 0 : 1;
+    const Bytes bytes = SerializeSetup(setup);
+    WriteText(Path("hotel.cvc"), std::string(bytes.begin(), bytes.end()));
+    const Result result = Run({"show", Path("hotel.cvc")});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find("Background music:  1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, "
+                              "16\nInactive music:    17 to 68 (set beyond the active zones; kept "
+                              "in the file, never sent)\nTraces on:"),
+              std::string::npos)
+        << result.out;
+}
+
 // export then import gives the same bytes, for the golden files and for odd ones.
 TEST_F(FileCommandsTest, ExportThenImportReproducesTheFile) {
     Bytes odd = ReadBytes(Golden("worked-example.cvc"));

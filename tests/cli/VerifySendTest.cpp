@@ -86,6 +86,12 @@ TEST_F(VerifySendTest, PassesWhenTheControllerHoldsWhatWasSent) {
                            "that was sent\n"),
               std::string::npos)
         << run.err;
+    // Zone 60 is beyond the 56 active zones: not sent, not judged, and said so.
+    EXPECT_NE(run.err.find("info: " + m_file +
+                           ": background music is set on zone 60, beyond the 56 active zones: "
+                           "kept in the file, never sent\n"),
+              std::string::npos)
+        << run.err;
 }
 
 TEST_F(VerifySendTest, FailsWithTheDifferencesWhenTheControllerStoresSomethingElse) {

@@ -102,7 +102,8 @@ class MusicPageTest : public QObject {
         QCOMPARE(Button(IDC_SET_ALL_ZONES)->text(), QString("Set All"));
     }
 
-    void wizardClassAOneSplitterEnablesTwoAndFinishStoresAllOnes() {
+    // The two active zones keep their checks; the 66 disabled boxes leave nothing set.
+    void wizardClassAOneSplitterEnablesTwoAndFinishStoresThem() {
         m_env->Prepare(1, 17, "/srv/site1.cvc");
         WizardToMusic(0, "1");
         QCOMPARE(EnabledZones(*m_page), FirstZones(2));
@@ -113,7 +114,9 @@ class MusicPageTest : public QObject {
                          "Nothing is saved until File > Save."));
         for (int i = 0; i < kBackgroundMusicZones; ++i) QVERIFY(m_page->ZoneBox(i)->isChecked());
         Click(m_wizard->button(QWizard::FinishButton));
-        QCOMPARE(DocumentFlags(m_env->doc), std::vector<int>(kBackgroundMusicZones, 1));
+        std::vector<int> expected(kBackgroundMusicZones, 0);
+        expected[0] = expected[1] = 1;
+        QCOMPARE(DocumentFlags(m_env->doc), expected);
         QCOMPARE(m_env->doc.GetAudioClass(), 0);
         QCOMPARE(m_env->doc.GetSplitterCount(), 1);
     }

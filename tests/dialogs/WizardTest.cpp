@@ -116,7 +116,12 @@ class WizardTest : public QObject {
         QVERIFY(focused != nullptr);
         QTest::keyClick(focused, Qt::Key_Return);
         QCOMPARE(m_sheet->result(), int(QDialog::Accepted));
-        for (int i = 0; i < 68; ++i) QCOMPARE(m_env->doc.GetBackgroundMusic(i), 1);
+        // The active zones of the new setup keep their checks; the disabled boxes beyond them
+        // leave nothing set.
+        const int active =
+            ActiveZoneCount(m_env->doc.GetAudioClass(), m_env->doc.GetSplitterCount());
+        QVERIFY(active > 0 && active < 68);
+        for (int i = 0; i < 68; ++i) QCOMPARE(m_env->doc.GetBackgroundMusic(i), i < active ? 1 : 0);
     }
 
     void keepsOneWidthOnAllItsPages() {

@@ -35,8 +35,8 @@ TEST(SetupDiffTest, EachFieldIsNamedWithBothValues) {
         {"high trace bits", [](CSetup& s) { s.settings[kSettingTraceFlags] = 0x100; },
          "trace flags (bits 8 and up): 0 -> 256"},
         {"reserved", [](CSetup& s) { s.settings[23] = -4; }, "reserved setting 23: 0 -> -4"},
-        {"music", [](CSetup& s) { s.backgroundMusic[67] = 1; },
-         "background music zone 68: off -> on"},
+        {"music", [](CSetup& s) { s.backgroundMusic[7] = 1; },
+         "background music zone 8: off -> on"},
         {"music off", [](CSetup& s) { s.backgroundMusic[2] = 0; },
          "background music zone 3: on -> off"},
         {"name", [](CSetup& s) { s.zoneNames[0] = "Lobby 2"; },
@@ -56,6 +56,27 @@ TEST(SetupDiffTest, EachFieldIsNamedWithBothValues) {
         ASSERT_EQ(differences.size(), 1u);
         EXPECT_EQ(FormatDifference(differences[0]), row.line);
     }
+}
+
+// Flags beyond the active zones are never sent: they make no difference, in either scope,
+// until the setup's zones reach them.
+TEST(SetupDiffTest, OnlyActiveMusicZonesAreCompared) {
+    CSetup wizard = WorkedExample();  // 8 active zones
+    for (int i = 8; i < kBackgroundMusicZones; ++i) wizard.backgroundMusic[i] = 1;
+    EXPECT_TRUE(DiffSetups(WorkedExample(), wizard).empty());
+    EXPECT_TRUE(DiffSetups(WorkedExample(), wizard, SetupDiffScope::kControllerSide).empty());
+
+    CSetup more = wizard;
+    more.settings[kSettingSplitters] = 3;  // zones 9 to 12 become active, with music
+    const auto differences = DiffSetups(WorkedExample(), more);
+    std::vector<std::string> lines;
+    for (const SetupDifference& difference : differences)
+        lines.push_back(FormatDifference(difference));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{
+                  "background music zone 9: off -> on", "background music zone 10: off -> on",
+                  "background music zone 11: off -> on", "background music zone 12: off -> on",
+                  "splitters: 2 -> 3"}));
 }
 
 TEST(SetupDiffTest, SeveralDifferencesComeInFileOrder) {

@@ -36,6 +36,20 @@ TEST(SetupSheetTest, ShowsTheWorkedExample) {
     EXPECT_EQ(html.find("<b>9</b>"), std::string::npos);
 }
 
+// A 16-zone site whose file holds the wizard's old flags on every zone: the sheet counts and
+// marks the active ones only, and says where the others are set.
+TEST(SetupSheetTest, OnlyActiveZonesCountAsMusic) {
+    CSetup setup = testing::WorkedExample();  // 8 active zones, music on 1 and 3
+    for (int i = 8; i < kBackgroundMusicZones; ++i) setup.backgroundMusic[i] = 1;
+    const std::string html = SetupSheetHtml(setup, {"x", ""});
+    EXPECT_NE(html.find("Background music zones</b></td><td>2<"), std::string::npos);
+    EXPECT_EQ(Count(html, ">BGM</span>"), 2u);
+    EXPECT_NE(html.find("<p><i>Note: background music is set on zones 9 to 68, beyond the 8 "
+                        "active zones: kept in the file, never sent.</i></p>"),
+              std::string::npos);
+    EXPECT_EQ(SetupSheetHtml(testing::WorkedExample(), {"x", ""}).find("Note:"), std::string::npos);
+}
+
 TEST(SetupSheetTest, ZonePictureColumnsShareTheWidthEqually) {
     // Seventeen columns a row: their widths must add up to no more than the table's 100%, or
     // the page squeezes the last column to a sliver ("1" over "7").

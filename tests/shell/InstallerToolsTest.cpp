@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "document/ActiveMusic.h"
 #include "document/Backups.h"
 #include "document/CvcconfigDoc.h"
 #include "document/DocumentLifecycle.h"
@@ -344,6 +345,19 @@ class InstallerToolsTest : public QObject {
         const QStringList lines = backups.CompareLines(Path("other.cvc"), nullptr);
         QCOMPARE(lines.size(), 2);
         QCOMPARE(lines[1], QStringLiteral("zone 91 component 1: 12 -> 13"));
+        // After Get the controller's setup holds music on active zones only: the flags the
+        // file holds beyond them make no difference, and the list says where they are.
+        CSetup wizard = m_doc->Setup();
+        const int active = ActiveMusicZoneCount(wizard);
+        QVERIFY(active < kBackgroundMusicZones);
+        for (int i = active; i < kBackgroundMusicZones; ++i) wizard.backgroundMusic[i] = 1;
+        QVERIFY(WriteSetupFile(Path("wizard.cvc").toStdString(), wizard, error));
+        const QStringList noted = backups.CompareLines(Path("wizard.cvc"), nullptr);
+        QCOMPARE(noted.size(), 3);
+        QCOMPARE(noted[1], QStringLiteral("No differences."));
+        QCOMPARE(noted[2], "wizard.cvc: " + QString::fromStdString(InactiveMusicNote(wizard)));
+        QVERIFY(noted[2].contains("kept in the file, never sent"));
+
         QString why;
         QVERIFY(backups.CompareLines(Path("missing.cvc"), &why).isEmpty());
         QVERIFY(why.contains("missing.cvc"));
