@@ -9,6 +9,7 @@
 #include "document/Latin1.h"
 #include "link/ControllerLink.h"
 #include "log/LogFile.h"
+#include "log/LogText.h"
 #include "platform/D2xx.h"
 #include "platform/Interrupts.h"
 #include "platform/SerialD2xx.h"
@@ -115,7 +116,7 @@ void CStdoutOutputList::AddOutputLine(const std::string& line) {
         m_out.write(printed.data(), static_cast<std::streamsize>(printed.size()));
         m_out.flush();
     }
-    g_LogFile.LogMsg("%s", line.c_str());
+    g_LogFile.LogMsg("%s", LoggableText(line).c_str());
 }
 
 void CDeviceSession::CPoster::PostMessage(unsigned message) {

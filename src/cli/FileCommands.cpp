@@ -35,8 +35,9 @@ struct FileOptions {
     std::string input;
     std::string output;
     bool force = false;
-    bool json = false;     // show --json
-    bool noCheck = false;  // import --no-check
+    bool json = false;         // show --json
+    bool noCheck = false;      // import --no-check
+    bool outputGiven = false;  // export -o, also with an empty name, which is refused
 };
 
 // Before anything is read: an output the command may not write ends it with one line.
@@ -61,7 +62,7 @@ void Show(CliContext& context, const FileOptions& options) {
 }
 
 void Export(CliContext& context, const FileOptions& options) {
-    if (!options.output.empty() && !CheckOutput(context, options)) return;
+    if (options.outputGiven && !CheckOutput(context, options)) return;
     CSetup setup;
     SetupFileLayout layout;
     std::string error;
@@ -70,7 +71,7 @@ void Export(CliContext& context, const FileOptions& options) {
         return;
     }
     const std::string json = SetupToJson(setup, layout);
-    if (options.output.empty()) {
+    if (!options.outputGiven) {
         if (!WriteStdout(json)) Fail(context, "standard output: write failed");
         return;
     }
@@ -123,11 +124,15 @@ void RegisterFileCommands(CLI::App& app, CliContext& context) {
         auto* exportCommand = app.add_subcommand(
             "export", "Write a setup file as JSON (to standard output unless -o is given)");
         exportCommand->add_option("FILE", options->input, "Setup file (.cvc) to read")->required();
-        exportCommand->add_option("-o,--output", options->output,
-                                  "JSON file to write; replaced only once it is complete");
+        CLI::Option* output =
+            exportCommand->add_option("-o,--output", options->output,
+                                      "JSON file to write; replaced only once it is complete");
         exportCommand->add_flag("--force", options->force,
                                 "Overwrite the output file when it exists");
-        exportCommand->callback([&context, options] { Export(context, *options); });
+        exportCommand->callback([&context, options, output] {
+            options->outputGiven = output->count() > 0;
+            Export(context, *options);
+        });
     }
     {
         auto options = std::make_shared<FileOptions>();

@@ -1,5 +1,10 @@
 #include "document/JsonParse.h"
 
+#include <set>
+#include <vector>
+
+#include "document/ErrorExcerpt.h"
+
 namespace corvane {
 
 namespace {
@@ -16,6 +21,14 @@ std::string ParseErrorText(const std::string& what) {
     }
     const std::string lead = "parse error at ";
     if (text.rfind(lead, 0) == 0) text.erase(0, lead.size());
+    // The token the parser quotes ("last read: '...'", "number overflow parsing '...'") may be
+    // the rest of a huge file: only its start is kept.
+    const std::size_t open = text.find('\'');
+    const std::size_t close = text.rfind('\'');
+    if (open != std::string::npos && close > open) {
+        text = text.substr(0, open + 1) + ErrorExcerpt(text.substr(open + 1, close - open - 1)) +
+               text.substr(close);
+    }
     return text;
 }
 
@@ -35,10 +48,19 @@ class CDepthLimitedSax : public nlohmann::json_sax<Json> {
     bool string(string_t& value) override { return m_dom.string(value); }
     bool binary(binary_t& value) override { return m_dom.binary(value); }
     bool start_object(std::size_t elements) override {
+        m_keys.emplace_back();
         return Deeper() && m_dom.start_object(elements);
     }
-    bool key(string_t& value) override { return m_dom.key(value); }
+    // A key given twice would leave only one of its values, silently: refused by name.
+    bool key(string_t& value) override {
+        if (!m_keys.back().insert(value).second) {
+            m_strError = "the key \"" + ErrorExcerpt(value) + "\" is given twice in one object";
+            return false;
+        }
+        return m_dom.key(value);
+    }
     bool end_object() override {
+        m_keys.pop_back();
         --m_nDepth;
         return m_dom.end_object();
     }
@@ -68,6 +90,7 @@ class CDepthLimitedSax : public nlohmann::json_sax<Json> {
     DomParser m_dom;
     int m_nMaxDepth;
     int m_nDepth = 0;
+    std::vector<std::set<std::string>> m_keys;  // of each object open, innermost last
     std::string m_strError;
 };
 

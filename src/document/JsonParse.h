@@ -12,8 +12,9 @@ namespace corvane {
 // Far more than any file of the programs nests (the setup's JSON: four levels).
 inline constexpr int kMaxJsonDepth = 64;
 
-// On failure: false, value untouched, error "not valid JSON: ..." or "nested more than N
-// levels deep ...".
+// On failure: false, value untouched, error "not valid JSON: ..." (quoting at most 200
+// characters of the input), "nested more than N levels deep ..." or "the key "NAME" is given
+// twice in one object".
 bool ParseJsonBounded(std::string_view text, nlohmann::json& value, std::string& error,
                       int maxDepth = kMaxJsonDepth);
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "document/ErrorExcerpt.h"
 #include "document/SetupJsonFields.h"
 
 namespace corvane::json_fields {
@@ -24,7 +25,7 @@ std::string Dot(const std::string& field, const char* key) {
 }
 
 std::string Quoted(const std::string& utf8) {
-    return Json(utf8).dump();
+    return Json(ErrorExcerpt(utf8)).dump();
 }
 
 bool CJsonChecker::Fail(const std::string& field, const std::string& problem) {
@@ -48,7 +49,10 @@ bool CJsonChecker::Object(const Json& value, const std::string& field,
             return std::any_of(keys.begin(), keys.end(), [&](const char* k) { return name == k; });
         };
         if (!known(required) && !known(optional)) {
-            return Fail(field == "(top level)" ? key : Dot(field, key.c_str()), "unknown field");
+            // The name as it was typed, which may be anything, at most 200 characters of it.
+            const std::string shown = ErrorExcerpt(name);
+            return Fail(field == "(top level)" ? shown : Dot(field, shown.c_str()),
+                        "unknown field");
         }
     }
     return true;

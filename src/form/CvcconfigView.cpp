@@ -23,6 +23,7 @@
 #include "form/UpDown.h"
 #include "link/LinkSender.h"
 #include "log/LogFile.h"
+#include "log/LogText.h"
 #include "platform/MessageBox.h"
 #include "protocol/AppServices.h"
 #include "protocol/MessageCodes.h"
@@ -357,7 +358,7 @@ void CCvcconfigView::OnChangeNameField() {
 
 void CCvcconfigView::AddOutputLine(const std::string& line) {
     m_pOutputModel->Append(QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size())));
-    g_LogFile.LogMsg("%s", line.c_str());
+    g_LogFile.LogMsg("%s", LoggableText(line).c_str());
 }
 
 bool CCvcconfigView::eventFilter(QObject* watched, QEvent* event) {

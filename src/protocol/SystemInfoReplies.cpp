@@ -136,9 +136,10 @@ void ProcessSerialNumResp(CAppServices& app, Payload payload) {
             app.AddOutputLine(Format("Splitter Unit %d Serial Number: Invalid", unit));
             break;
         }
+        // Joined, not formatted with %s: a letter may be a NUL, which would end the line there.
         const std::string serial = SerialNumberText(payload.data() + at);
-        app.AddOutputLine(Format("Splitter Unit %d Serial Number: %s", unit,
-                                 serial.empty() ? "Invalid" : serial.c_str()));
+        app.AddOutputLine(Format("Splitter Unit %d Serial Number: ", unit) +
+                          (serial.empty() ? std::string("Invalid") : serial));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "document/ErrorExcerpt.h"
 #include "document/FileIo.h"
 #include "document/JsonParse.h"
 
@@ -46,7 +47,7 @@ bool CheckKeys(const json& object, const std::set<std::string>& allowed, const s
                std::string& error) {
     for (const auto& [key, value] : object.items()) {
         if (!allowed.count(key)) {
-            error = "unknown key \"" + key + "\" in " + where;
+            error = "unknown key \"" + ErrorExcerpt(key) + "\" in " + where;
             return false;
         }
     }

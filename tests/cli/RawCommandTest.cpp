@@ -6,9 +6,13 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "integration/WireStream.h"
 #include "link/FrameCodec.h"
 #include "support/ChildProcess.h"
 #include "support/PtyPair.h"
@@ -120,6 +124,54 @@ TEST_F(RawOverPty, LongestEscapedPayloadGoesOutIntact) {
         2 + 1 + 1 + 370 + ((crc >> 8) == 0x1B ? 2 : 1) + ((crc & 0xFF) == 0x1B ? 2 : 1);
     EXPECT_TRUE(
         m_sim.WaitErrLine("rx header=00 wire=" + std::to_string(wire) + " payload=" + payload, 5s));
+}
+
+// A controller played by the test that keeps talking (as one with a trace left on): raw ends
+// --wait after its last request's answer, or --wait after sending when no answer comes, or at
+// --max-time, however long the talk goes on.
+TEST(RawCommandTalker, EndsWhileTheControllerKeepsTalking) {
+    using Clock = std::chrono::steady_clock;
+    const Bytes answer = {0x00, 0xFD, 6, 1, 0, 0, 2, 7, 1, 1, 4, 2, 1, 4};
+    const Bytes chatter = {0x00, 0xFD, 7, 0x10, 0, 'h', 'i', 0};
+    struct Row {
+        const char* what;
+        bool answers;
+        std::vector<std::string> options;
+        std::chrono::milliseconds within;
+    };
+    const Row rows[] = {
+        {"answered, then talk", true, {"--wait", "0.5"}, 3s},
+        {"no answer, only talk", false, {"--wait", "0.5"}, 3s},
+        {"answered, talk, --max-time", true, {"--wait", "30", "--max-time", "0.6"}, 3s},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        PtyPair pty;
+        ASSERT_TRUE(pty.Ok());
+        std::atomic<bool> stop{false};
+        std::thread controller([&] {
+            // The request is 10 bytes or more on the wire; then the answer, then talk every 50 ms.
+            if (pty.ReadMaster(10, 10s).size() < 10) return;
+            if (row.answers) pty.WriteMaster(EncodeFrame(0x01, answer));
+            while (!stop) {
+                pty.WriteMaster(EncodeFrame(0x01, chatter));
+                std::this_thread::sleep_for(50ms);
+            }
+        });
+        std::vector<std::string> args = {"raw", "00fd0601", "--port", pty.SlavePath()};
+        args.insert(args.end(), row.options.begin(), row.options.end());
+        const auto start = Clock::now();
+        const ProgramResult result = RunProgram(CORVANE_CLI_PATH, args, {}, 15s);
+        const auto took = Clock::now() - start;
+        stop = true;
+        controller.join();
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_LT(took, row.within) << result.err;
+        const std::string firstLine = result.out.substr(0, result.out.find('\n'));
+        EXPECT_EQ(firstLine, row.answers ? "00fd06010000020701010402010"
+                                           "4"
+                                         : "00fd071000686900");
+    }
 }
 
 }  // namespace

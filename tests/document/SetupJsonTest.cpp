@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "SetupSamples.h"
+#include "document/ErrorExcerpt.h"
+#include "document/JsonParse.h"
 #include "document/SetupJson.h"
 
 namespace corvane {
@@ -347,6 +349,45 @@ TEST(SetupJson, APrefixTooShortForItsNameIsRefused) {
                           .replace(1, 0, R"("layout":{"names":[{"index":0,"prefix":"byte"}]},)"),
                       setup, layout, error));
     EXPECT_EQ(error, "layout.names[0].prefix: a byte prefix cannot hold a length of 255");
+}
+
+}  // namespace
+}  // namespace corvane
+
+namespace corvane {
+namespace {
+
+// Keys are judged per object: the same key in two objects is fine, twice in one is refused
+// wherever that object is nested.
+TEST(JsonParse, AKeyTwiceInOneObjectIsRefusedByName) {
+    const struct {
+        const char* text;
+        const char* error;  // empty: accepted
+    } rows[] = {
+        {R"({"a": 1, "b": {"a": 2}, "c": [{"a": 3}, {"a": 4}]})", ""},
+        {R"({"a": 1, "a": 1})", "the key \"a\" is given twice in one object"},
+        {R"({"z": [{"k": 1, "k": 2}]})", "the key \"k\" is given twice in one object"},
+        {R"({"b": {"x": 1}, "b": {"y": 2}})", "the key \"b\" is given twice in one object"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        nlohmann::json value = 7;
+        std::string error;
+        EXPECT_EQ(ParseJsonBounded(row.text, value, error), *row.error == '\0');
+        EXPECT_EQ(error, row.error);
+        if (*row.error != 0) {
+            EXPECT_EQ(value, 7);  // untouched
+        }
+    }
+}
+
+TEST(ErrorExcerpt, KeepsTwoHundredCharactersAndWholeUtf8Sequences) {
+    EXPECT_EQ(ErrorExcerpt(std::string(200, 'a')), std::string(200, 'a'));
+    EXPECT_EQ(ErrorExcerpt(std::string(201, 'a')), std::string(200, 'a') + "...");
+    std::string accents;
+    for (int i = 0; i < 250; ++i) accents += "\xc3\xa9";  // é, two bytes each
+    EXPECT_EQ(ErrorExcerpt(accents), accents.substr(0, 400) + "...");
+    EXPECT_EQ(ErrorExcerpt(""), "");
 }
 
 }  // namespace
