@@ -30,7 +30,10 @@ std::string PictureColumnWidth() {
 
 void ZonePicture(std::ostringstream& out, const CSetup& setup, int active) {
     const std::string width = PictureColumnWidth();
-    out << "<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\">\n";
+    // Collapsed borders: separate ones made the 17 columns wider than the page, and the
+    // last column's border fell off its right edge.
+    out << "<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\" "
+           "style=\"border-collapse:collapse\">\n";
     for (int row = 0; row * kPictureColumns < kBackgroundMusicZones; ++row) {
         out << "<tr>";
         for (int col = 0; col < kPictureColumns; ++col) {
@@ -106,7 +109,9 @@ std::string SetupSheetHtml(const CSetup& setup, const SetupSheetInfo& info) {
         << "</table>\n";
 
     out << "<h2>Logical zones</h2>\n"
-        << "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\">\n"
+        // Room below: the heading that follows a table gets none of its own.
+        << "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\" "
+           "style=\"border-collapse:collapse; margin-bottom:14px\">\n"
         << "<tr><th width=\"10%\">Zone</th><th width=\"40%\">Name</th><th width=\"10%\">1</th>"
            "<th width=\"10%\">2</th><th width=\"10%\">3</th><th width=\"10%\">4</th>"
            "<th width=\"10%\">5</th></tr>\n";
