@@ -33,7 +33,12 @@ QValidator::State CNameValidator::validate(QString& input, int& pos) const {
 
 QString CNameValidator::RefusedText(const QStringList& characters) {
     QStringList quoted;
-    for (const QString& character : characters) quoted << QLatin1Char('"') + character + '"';
+    // The code too: a font may have no picture of the character, and some have none at all.
+    for (const QString& character : characters) {
+        const QString code =
+            QString::number(character.toUcs4().value(0), 16).toUpper().rightJustified(4, '0');
+        quoted << QStringLiteral("\"%1\" (U+%2)").arg(character, code);
+    }
     const QString list = quoted.size() == 1
                              ? quoted.front()
                              : quoted.mid(0, quoted.size() - 1).join(QStringLiteral(", ")) +

@@ -171,7 +171,7 @@ class CvcconfigViewTest : public QObject {
         }
         QCOMPARE(name->text(), QStringLiteral("Caf\u00e9 Z\u00fcrich  "));
         QCOMPARE(f.view.LastRefusal(),
-                 QStringLiteral("\"\u4eac\" cannot be stored in a setup file, which holds "
+                 QStringLiteral("\"\u4eac\" (U+4EAC) cannot be stored in a setup file, which holds "
                                 "Latin-1 characters only (such as \u00e9 or \u00fc); it was left "
                                 "out."));
         QVERIFY(QToolTip::isVisible());
@@ -181,10 +181,12 @@ class CvcconfigViewTest : public QObject {
         clipboard->setText(QStringLiteral("Caf\u00e9 \u2013 \U0001F600 \u6771\u4eac \u6771"));
         f.view.OnEditPaste();
         QCOMPARE(name->text(), QStringLiteral("Caf\u00e9    "));
-        QCOMPARE(f.view.LastRefusal(),
-                 QStringLiteral("\"\u2013\", \"\U0001F600\", \"\u6771\" and \"\u4eac\" cannot be "
-                                "stored in a setup file, which holds Latin-1 characters only "
-                                "(such as \u00e9 or \u00fc); they were left out."));
+        QCOMPARE(
+            f.view.LastRefusal(),
+            QStringLiteral("\"\u2013\" (U+2013), \"\U0001F600\" (U+1F600), \"\u6771\" (U+6771) "
+                           "and \"\u4eac\" (U+4EAC) cannot be "
+                           "stored in a setup file, which holds Latin-1 characters only "
+                           "(such as \u00e9 or \u00fc); they were left out."));
         QVERIFY(f.view.UpdateData(true));
         QCOMPARE(f.view.ZoneNameText(4), std::string("Caf\xe9    "));
 
