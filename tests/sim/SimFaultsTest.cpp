@@ -225,8 +225,11 @@ TEST_F(SimFaults, StoredConfigurationSurvivesARestartThroughItsFile) {
     EXPECT_TRUE(m_sim->IsProgrammed());
     EXPECT_NE(m_sim->FileProblem().find("not a store written by corvane-zcsim"), std::string::npos)
         << m_sim->FileProblem();
-    std::ifstream in(path);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), foreign);
+    {
+        // Closed before the removal: Windows refuses to remove a file that is open.
+        std::ifstream in(path);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), foreign);
+    }
     std::filesystem::remove(path);
 }
 
