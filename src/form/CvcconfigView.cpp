@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTimer>
@@ -409,6 +410,8 @@ bool CCvcconfigView::RefusePress(QObject* watched, const QEvent* event) {
         return false;
     const QString command = m_pRefusedPress->text().remove(QLatin1Char('&'));
     m_pRefusedPress = nullptr;
+    // Only the left button runs the command; another one is the user's own business.
+    if (static_cast<const QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
     // The user has read a box and the form has changed since the press: the command waits
     // for a press made with the form in view.
     AddOutputLine(tr("%1 was not done: leaving the field ran its check first. Look at the "
