@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QMimeData>
@@ -110,6 +111,7 @@ CCvcconfigView::CCvcconfigView(CAppServices& app, QWidget* parent)
                     [this, name](const QString& reason) { ShowRefusal(name, reason); });
             name->setValidator(validator);
             name->setMaxLength(std::numeric_limits<int>::max());  // no length limit
+            name->installEventFilter(this);  // leaving it is a step of the form's undo
         }
     }
     m_ui->splittersUpDown->SetBuddy(m_ui->splittersEdit);
@@ -280,6 +282,9 @@ void CCvcconfigView::OnUpdate() {
     m_nAudioClass = doc->GetAudioClass();
     FillAudioClassList();
     UpdateData(false);
+    // A setup opened, made or read replaces what the form showed: its history starts again.
+    // A refresh that leaves the form as it was (the music page's) keeps it.
+    if (!m_bOwnRefresh && !(TakeSnapshot() == m_undo.Current())) m_undo.Reset(TakeSnapshot());
 }
 
 void CCvcconfigView::OnInitialUpdate() {
@@ -288,6 +293,7 @@ void CCvcconfigView::OnInitialUpdate() {
     updateGeometry();
     m_ui->splittersUpDown->SetRange(0, kSplittersMax);
     UpdateData(false);
+    m_undo.Reset(TakeSnapshot());
 }
 
 bool CCvcconfigView::StoreFormInDocument() {
@@ -364,6 +370,16 @@ void CCvcconfigView::AddOutputLine(const std::string& line) {
 
 bool CCvcconfigView::eventFilter(QObject* watched, QEvent* event) {
     if (RefusePress(watched, event)) return true;
+    if (event->type() == QEvent::ShortcutOverride) {
+        // A field with nothing of its own to undo leaves Ctrl+Z to Edit > Undo, which takes
+        // back the form's last change.
+        const auto* edit = qobject_cast<QLineEdit*>(watched);
+        if (edit != nullptr && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Undo) &&
+            !edit->isUndoAvailable()) {
+            event->ignore();
+            return true;
+        }
+    }
     if (watched == m_ui->audioClassCombo && event->type() == QEvent::Wheel) {
         if (m_ui->audioClassCombo->hasFocus()) return QWidget::eventFilter(watched, event);
         event->ignore();
@@ -374,6 +390,11 @@ bool CCvcconfigView::eventFilter(QObject* watched, QEvent* event) {
         return QWidget::eventFilter(watched, event);
     }
     const int id = m_controls.IdOf(qobject_cast<QWidget*>(watched));
+    for (int z = 0; z < kLogicalZones; ++z) {
+        if (id != GetNameCtrlId(z)) continue;
+        RecordChange("Name of Logical Zone " + std::to_string(kFirstLogicalZone + z));
+        return QWidget::eventFilter(watched, event);
+    }
     if (id != IDC_NO_SPLIT && !ComponentFromCtrlId(id, nullptr, nullptr)) {
         return QWidget::eventFilter(watched, event);
     }
@@ -453,9 +474,16 @@ void CCvcconfigView::FocusSplitters() {
 
 void CCvcconfigView::OnKillfocusComponent() {
     ++m_nCheckDepth;
+    const std::size_t edited = CellIndex(g_nLastZone - kFirstLogicalZone, g_nLastComponent - 1);
+    const bool typed = edited < m_pCells.size() &&
+                       m_pCells[edited]->text().toStdString() != m_undo.Current().cells[edited];
     CheckZoneIdRange(*this, m_app.MessageBoxes());
     CheckLastEditDuplicate(*this, m_app.MessageBoxes(), g_nLastZone, g_nLastComponent);
     --m_nCheckDepth;
+    // The typing and the resets its checks made are one step.
+    RecordChange(typed ? "Logical Zone " + std::to_string(g_nLastZone) + ", Component " +
+                             std::to_string(g_nLastComponent)
+                       : std::string("Zone ID Resets"));
 }
 
 // --- commands ------------------------------------------------------------------------------
@@ -474,6 +502,7 @@ void CCvcconfigView::OnSendConfig() {
         if (ILinkSender* link = m_app.GetLink()) link->Send(payload.data(), payload.size());
     }
     --m_nCheckDepth;
+    RecordChange("Zone ID Reset");  // the check's reset of the cell it stopped at
     g_LogFile.LogMsg("OnSendConfig");
 }
 
@@ -496,7 +525,10 @@ void CCvcconfigView::OnClearAll() {
             for (int c = 0; c < kComponentsPerZone; ++c) doc->SetZoneComponent(z, c, 0);
         }
         doc->SetModifiedFlag(true);
+        m_bOwnRefresh = true;
         doc->UpdateAllViews(nullptr);
+        m_bOwnRefresh = false;
+        RecordChange("Clear Logical Zones");
     }
     g_LogFile.LogMsg("OnClearAll");
 }
@@ -513,6 +545,7 @@ void CCvcconfigView::OnKillfocusNoSplit() {
         CheckZoneIdRange(*this, m_app.MessageBoxes());
     }
     --m_nCheckDepth;
+    RecordChange("Number of Splitters");  // with the ids the range check reset
     g_LogFile.LogMsg("OnKillfocusNoSplit");
 }
 
@@ -521,6 +554,7 @@ void CCvcconfigView::OnSelchangeAudioClass() {
     CheckZoneIdRange(*this, m_app.MessageBoxes());
     if (CCvcconfigDoc* doc = m_app.GetCurrentDoc()) doc->SetAudioClass(SelectedAudioClass());
     --m_nCheckDepth;
+    RecordChange("Class of Operation");
 }
 
 // --- edit commands -------------------------------------------------------------------------
@@ -537,9 +571,18 @@ bool CCvcconfigView::OnUpdateEditPaste() const {
     return mime != nullptr && mime->hasText();
 }
 
-bool CCvcconfigView::OnUpdateEditUndo() const {
+bool CCvcconfigView::FieldUndoAvailable() const {
     const QLineEdit* edit = FocusedEdit();
     return edit != nullptr && !edit->isReadOnly() && edit->isUndoAvailable();
+}
+
+bool CCvcconfigView::OnUpdateEditUndo() const {
+    return FieldUndoAvailable() || m_undo.CanUndo();
+}
+
+QString CCvcconfigView::EditUndoText() const {
+    if (FieldUndoAvailable()) return tr("Typing");
+    return QString::fromStdString(m_undo.NextDescription());
 }
 
 void CCvcconfigView::OnEditCopy() {
@@ -555,7 +598,64 @@ void CCvcconfigView::OnEditPaste() {
 }
 
 void CCvcconfigView::OnEditUndo() {
-    if (OnUpdateEditUndo()) FocusedEdit()->undo();
+    if (FieldUndoAvailable()) {
+        FocusedEdit()->undo();
+    } else if (m_undo.CanUndo()) {
+        ApplySnapshot(m_undo.Undo());
+    }
+}
+
+// --- the form's undo history ---------------------------------------------------------------
+
+FormSnapshot CCvcconfigView::TakeSnapshot() const {
+    FormSnapshot state;
+    state.splitters = m_ui->splittersEdit->text().toStdString();
+    state.audioClass = m_ui->audioClassCombo->currentIndex();
+    for (int z = 0; z < kLogicalZones; ++z) {
+        if (const auto* name = m_controls.Find<QLineEdit>(GetNameCtrlId(z)))
+            state.names[static_cast<std::size_t>(z)] = name->text().toLatin1().toStdString();
+    }
+    for (std::size_t i = 0; i < m_pCells.size(); ++i)
+        state.cells[i] = m_pCells[i]->text().toStdString();
+    return state;
+}
+
+void CCvcconfigView::ApplySnapshot(const FormSnapshot& state) {
+    // The program's writes: no change handler runs, and the members follow the fields.
+    const auto put = [](QLineEdit* edit, const QString& text) {
+        if (edit == nullptr || edit->text() == text) return;
+        const QSignalBlocker blocker(edit);
+        edit->setText(text);
+    };
+    put(m_ui->splittersEdit, QString::fromStdString(state.splitters));
+    CDataExchange::ParseInteger(state.splitters, &m_nSplitters);
+    {
+        const QSignalBlocker blocker(m_ui->audioClassCombo);
+        m_ui->audioClassCombo->setCurrentIndex(state.audioClass);
+    }
+    m_nAudioClass = state.audioClass;
+    for (int z = 0; z < kLogicalZones; ++z) {
+        const auto index = static_cast<std::size_t>(z);
+        put(m_controls.Find<QLineEdit>(GetNameCtrlId(z)), QString::fromLatin1(state.names[index]));
+        m_ZoneNameText[index] = state.names[index];
+    }
+    for (std::size_t i = 0; i < m_pCells.size(); ++i) {
+        put(m_pCells[i], QString::fromStdString(state.cells[i]));
+        int value = 0;
+        if (CDataExchange::ParseInteger(state.cells[i], &value)) m_Components[i] = value;
+    }
+    SetComponentSpinRange(ComponentSpinUpper(m_nSplitters));
+    // The splitters and the class reach the document at once, as when they were changed.
+    if (CCvcconfigDoc* doc = m_pDocument) {
+        if (doc->GetSplitterCount() != m_nSplitters) doc->SetSplitterCount(m_nSplitters);
+        if (doc->GetAudioClass() != m_nAudioClass && m_nAudioClass >= 0)
+            doc->SetAudioClass(m_nAudioClass);
+        doc->SetModifiedFlag(true);
+    }
+}
+
+void CCvcconfigView::RecordChange(const std::string& description) {
+    m_undo.Record(TakeSnapshot(), description);
 }
 
 }  // namespace corvane

@@ -14,6 +14,7 @@
 #include "document/Setup.h"
 #include "document/SetupRules.h"
 #include "form/ControlIds.h"
+#include "form/FormUndo.h"
 #include "form/ZoneIdChecks.h"
 #include "platform/OutputList.h"
 
@@ -75,10 +76,14 @@ class CCvcconfigView : public QWidget,
     void OnSelchangeAudioClass();
     void OnKillfocusComponent();
 
-    // Edit commands on the focused edit field, and their enable rules.
+    // Edit commands on the focused edit field, and their enable rules. Undo takes back the
+    // focused field's own editing first, else the form's last change.
     bool OnUpdateEditCopy() const;  // Copy and Cut
     bool OnUpdateEditPaste() const;
     bool OnUpdateEditUndo() const;
+    // What Undo takes back: "Typing" (the field's own), "Number of Splitters", ...; empty
+    // when nothing.
+    QString EditUndoText() const;
     void OnEditCopy();
     void OnEditCut();
     void OnEditPaste();
@@ -118,6 +123,11 @@ class CCvcconfigView : public QWidget,
     // so (the box took the release; the button would stay down and its command not run).
     void RefuseNextPress(QPushButton* button);
     bool RefusePress(QObject* watched, const QEvent* event);
+    // The form's undo history.
+    FormSnapshot TakeSnapshot() const;
+    void ApplySnapshot(const FormSnapshot& state);
+    void RecordChange(const std::string& description);
+    bool FieldUndoAvailable() const;
 
     // IZoneCheckForm
     bool StoreFromControls() override { return UpdateData(true); }
@@ -145,6 +155,8 @@ class CCvcconfigView : public QWidget,
     bool m_bFillAudioClassList = true;  // the list gets its items once, when the form is built
     // Focus moves made by a check or a failed store must not start the checks again.
     int m_nCheckDepth = 0;
+    CFormUndo m_undo;
+    bool m_bOwnRefresh = false;  // Clear Logical Zones refreshes the form as one of its changes
 };
 
 }  // namespace corvane

@@ -118,6 +118,9 @@ void CMainMenu::UpdateEditActions() {
     m_actions.value(ID_EDIT_CUT)->setEnabled(copy);
     m_actions.value(ID_EDIT_PASTE)->setEnabled(m_pForm != nullptr && m_pForm->OnUpdateEditPaste());
     m_actions.value(ID_EDIT_UNDO)->setEnabled(m_pForm != nullptr && m_pForm->OnUpdateEditUndo());
+    // The item says what it takes back: "Undo Typing", "Undo Number of Splitters".
+    const QString what = m_pForm != nullptr ? m_pForm->EditUndoText() : QString();
+    m_actions.value(ID_EDIT_UNDO)->setText(what.isEmpty() ? tr("&Undo") : tr("&Undo %1").arg(what));
 }
 
 void CMainMenu::RunEditCommand(int id) {

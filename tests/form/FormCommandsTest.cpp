@@ -168,8 +168,8 @@ class FormCommandsTest : public QObject {
         FormFixture f(1, 2);
         QClipboard* clipboard = QGuiApplication::clipboard();
         QLineEdit* name = f.Edit(GetNameCtrlId(2));
-        f.Put(name, "Hall");
         name->setFocus();
+        f.Put(name, "Hall");
         name->deselect();
         QVERIFY(!f.view.OnUpdateEditCopy());
         clipboard->clear();
@@ -204,13 +204,15 @@ class FormCommandsTest : public QObject {
         f.view.OnEditPaste();
         QCOMPARE(cell->text(), QStringLiteral("0"));
 
-        // Focus on a button or the output list: all four off.
+        // Focus on a button or the output list: no field's command; Undo takes back the form's
+        // last change, the name left above.
         for (int id : {IDC_SEND_CONFIG, IDC_OUTPUT_LIST}) {
             f.view.Control(id)->setFocus();
             QCOMPARE(QApplication::focusWidget(), f.view.Control(id));
             QVERIFY(!f.view.OnUpdateEditCopy());
             QVERIFY(!f.view.OnUpdateEditPaste());
-            QVERIFY(!f.view.OnUpdateEditUndo());
+            QVERIFY(f.view.OnUpdateEditUndo());
+            QCOMPARE(f.view.EditUndoText(), QStringLiteral("Name of Logical Zone 93"));
         }
     }
 

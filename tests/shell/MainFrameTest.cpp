@@ -340,11 +340,21 @@ class MainFrameTest : public QObject {
         QCOMPARE(name->text(), QString());
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Hall"));
 
+        // Leaving the name made it a change of the form: Undo says so and takes it back.
+        QTest::keyClicks(name, "Bar");
+        QAction* undo = f.frame.Menu().Action(ID_EDIT_UNDO);
         f.view->Control(IDC_CLEAR_OUTPUT)->setFocus();
         f.frame.Menu().UpdateEditActions();
-        for (int id : {ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE}) {
+        for (int id : {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE}) {
             QVERIFY(!f.frame.Menu().Action(id)->isEnabled());
         }
+        QVERIFY(undo->isEnabled());
+        QCOMPARE(undo->text(), QStringLiteral("&Undo Name of Logical Zone 91"));
+        undo->trigger();
+        QCOMPARE(name->text(), QString());
+        f.frame.Menu().UpdateEditActions();
+        QVERIFY(!undo->isEnabled());
+        QCOMPARE(undo->text(), QStringLiteral("&Undo"));
     }
 
   private:
