@@ -45,6 +45,8 @@ class CCommandServices {
     // After DispatchUntil gave up: the reason as an error, text when the wait ran out, or that
     // the controller went away while it was awaited.
     void ReportNoReply(const std::string& text);
+    // The last DispatchUntil gave up because the controller went away.
+    bool LostController() const { return m_bLostController; }
 
     // Boxes and lines shown so far by handlers (and by the link).
     int Shown() const { return m_boxes.count + m_lines.count; }

@@ -11,12 +11,16 @@
 #include "document/ActiveMusic.h"
 #include "document/Backups.h"
 #include "document/CvcconfigDoc.h"
+#include "document/InstallationRecord.h"
 #include "document/SetupFile.h"
 #include "document/SetupRules.h"
 #include "log/LogFile.h"
+#include "platform/MessageBox.h"
 #include "platform/Paths.h"
+#include "platform/Terminal.h"
 #include "protocol/MessageCodes.h"
 #include "protocol/Requests.h"
+#include "protocol/SafeSend.h"
 
 namespace corvane::cli {
 
@@ -83,6 +87,7 @@ int RunSend(CDeviceSession& session, const std::string& file, bool verify) {
     // Flags beyond the active zones are not sent (nor judged by --verify): say so.
     if (const std::string note = InactiveMusicNote(setup); !note.empty())
         services.Info(file + ": " + note);
+    const std::string sha256 = FileSha256(file);
     doc.ReplaceSetup(setup);
     doc.SetPathName(file);
     services.App().SetCurrentDoc(&doc);
@@ -91,26 +96,58 @@ int RunSend(CDeviceSession& session, const std::string& file, bool verify) {
     // As the form sends it: the count first, then the values.
     const int activeZoneCount = services.App().GetActiveZoneCount();
     const ConfigCommandValues values = ConfigValuesForSetup(doc, activeZoneCount);
-    const std::vector<std::uint8_t> command = BuildConfigCommand(values);
-    if (!services.Send(command)) return 1;
+    std::vector<std::uint8_t> command = BuildConfigCommand(values);
 
-    std::vector<std::uint8_t> reply;
-    const auto isResult = [](const std::vector<std::uint8_t>& p) {
-        return IsReplyOfType(p, MSG_TYPE_CMD);
+    SafeSendSettings settings;
+    settings.verify = verify;
+    settings.recordPath = CInstallationRecord::DefaultPath();
+    settings.backupsFolder = [] { return BackupsFolder(); };
+    settings.clock = [] { return std::time(nullptr); };
+    // The list is always printed; without a terminal to ask, the send goes ahead as it
+    // always did, so scripts keep working.
+    const auto confirm = [&session](const std::string& question) {
+        if (session.MessageBox().AssumeYes() || !StandardInputIsTerminal()) {
+            session.Boxes().MessageBox(question, MB_ICONEXCLAMATION);
+            return true;
+        }
+        return session.Boxes().MessageBox(question, MB_SENDCANCEL | MB_ICONEXCLAMATION) == IDOK;
     };
-    const int shownBefore = services.Shown();
-    if (!services.DispatchUntil(isResult, session.Wait(), &reply)) {
-        services.ReportNoReply(NoReply(session));
+    CSafeSend send(services.App(), settings, confirm);
+    services.App().SetReplyFilter([&send](Payload payload) { return send.OnReply(payload); });
+    if (send.Start(file, sha256, doc.Setup(), std::move(command))) {
+        while (send.Busy() && !send.AwaitingReconnect()) {
+            // Each request's reply gets the whole wait.
+            const int requests = send.Requests();
+            const auto moved = [&send, requests](const std::vector<std::uint8_t>&) {
+                return !send.Busy() || send.AwaitingReconnect() || send.Requests() != requests;
+            };
+            if (services.DispatchUntil(moved, session.Wait())) continue;
+            if (services.LostController()) {
+                send.OnConnectionLost();
+            } else {
+                send.OnTimeout();
+            }
+        }
+    }
+    services.App().SetReplyFilter({});
+    return SafeSendExitStatus(send.Outcome());
+}
+
+int RunVerify(CDeviceSession& session, const std::string& file) {
+    CCommandServices services(session);
+    CCvcconfigDoc doc;
+    CSetup setup;
+    std::string error;
+    if (!ReadSetupFile(file, setup, error)) {
+        services.Error(error);
         return 1;
     }
-    const int status = ReplyStatus(reply);
-    if (status == ZC_OK) return verify ? VerifySentConfiguration(services, command) : 0;
-    if (services.Shown() == shownBefore) {
-        // The handler passes these statuses over; the script still needs a reason.
-        services.Error("the Zone Controller answered the configuration with status " +
-                       (status < 0 ? std::string("(none)") : GetStatusCodeName(status)));
-    }
-    return 1;
+    doc.ReplaceSetup(setup);
+    services.App().SetCurrentDoc(&doc);
+    if (!services.Connect()) return 1;
+    const int activeZoneCount = services.App().GetActiveZoneCount();
+    const ConfigCommandValues values = ConfigValuesForSetup(doc, activeZoneCount);
+    return VerifySentConfiguration(services, BuildConfigCommand(values));
 }
 
 int RunGet(CDeviceSession& session, const GetOptions& options) {

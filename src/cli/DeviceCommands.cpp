@@ -83,7 +83,8 @@ void RegisterDeviceCommands(CLI::App& app, CliContext& context) {
     // The options must outlive parsing: the callbacks run after it.
     auto state = std::make_shared<DeviceCommand>();
     auto file = std::make_shared<std::string>();
-    auto verify = std::make_shared<bool>(false);
+    auto verify = std::make_shared<bool>(true);
+    auto verifyFile = std::make_shared<std::string>();
     auto get = std::make_shared<GetOptions>();
     auto trace = std::make_shared<TraceOptions>();
     auto traceName = std::make_shared<std::string>();
@@ -91,16 +92,43 @@ void RegisterDeviceCommands(CLI::App& app, CliContext& context) {
 
     CLI::App* send = AddCommand(app, "send",
                                 "Send Configuration: program the setup in FILE.cvc into the Zone "
-                                "Controller (repeated zone ids within a logical zone are reset, "
-                                "with a warning)",
+                                "Controller. What the controller holds is read first: when it "
+                                "holds another configuration, the changes are listed and, on a "
+                                "terminal, you are asked; it is kept as a backup either way. "
+                                "Afterwards the configuration is read back. Repeated zone ids "
+                                "within a logical zone are reset, with a warning",
                                 *state);
     send->add_option("FILE", *file, "Setup file (.cvc)")->required();
-    send->add_flag("--verify", *verify,
+    send->add_flag("--verify,!--no-verify", *verify,
                    "Read the configuration back once the controller accepted it and fail, "
-                   "listing the differences, unless it holds exactly what was sent");
+                   "listing the differences, unless it holds exactly what was sent (the "
+                   "default; --no-verify skips it)");
+    send->add_flag("--yes", state->yes,
+                   "Send without asking when the controller holds another configuration "
+                   "(without a terminal the send goes ahead anyway)");
+    send->footer(
+        "Waits for the Zone Controller first. Result lines go to standard output; messages go "
+        "to standard error as error:, warning: or info:. Exit status 0 when the controller was "
+        "programmed (and read back as sent), 1 when it refused, the read-back differs, you "
+        "cancelled, or it did not answer before the command went out, 3 when the connection was "
+        "lost after the command went out (the outcome is unknown: run corvane verify FILE), 2 "
+        "for usage errors.");
     send->callback([&context, state, file, verify] {
         RunOnSession(context, *state,
                      [&](CDeviceSession& s) { return RunSend(s, *file, *verify); });
+    });
+
+    CLI::App* verifyCmd = AddCommand(app, "verify",
+                                     "Compare the configuration the Zone Controller holds with "
+                                     "what FILE.cvc would send",
+                                     *state);
+    verifyCmd->add_option("FILE", *verifyFile, "Setup file (.cvc)")->required();
+    verifyCmd->footer(
+        "Exit status 0 when the controller holds what FILE would send, 1 when it holds "
+        "something else (each difference on standard output, sent -> held) or did not answer, "
+        "2 for usage errors.");
+    verifyCmd->callback([&context, state, verifyFile] {
+        RunOnSession(context, *state, [&](CDeviceSession& s) { return RunVerify(s, *verifyFile); });
     });
 
     CLI::App* getCmd = AddCommand(app, "get",

@@ -12,9 +12,13 @@ namespace corvane::cli {
 
 class CDeviceSession;
 
-// send FILE.cvc [--verify]: with verify, the configuration is read back once the controller
-// accepted it and must match what was sent.
-int RunSend(CDeviceSession& session, const std::string& file, bool verify = false);
+// send FILE.cvc [--no-verify] [--yes]: reads what the controller holds first (asking before
+// it is replaced, keeping it as a backup), then with verify reads the configuration back
+// once the controller accepted it; it must match what was sent. 3 when the connection went
+// before the controller answered the command (the outcome is unknown).
+int RunSend(CDeviceSession& session, const std::string& file, bool verify = true);
+// verify FILE.cvc: 0 when the controller holds what FILE would send, 1 with the differences.
+int RunVerify(CDeviceSession& session, const std::string& file);
 
 struct GetOptions {
     std::string out;

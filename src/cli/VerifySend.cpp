@@ -10,7 +10,7 @@
 #include "platform/MessageBox.h"
 #include "platform/OutputList.h"
 #include "protocol/AppServices.h"
-#include "protocol/ConfigQueryReply.h"
+#include "protocol/ControllerSetup.h"
 #include "protocol/MessageCodes.h"
 #include "protocol/Requests.h"
 
@@ -19,27 +19,6 @@ namespace corvane::cli {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The read-back goes into a scratch document: nothing is asked and nothing is shown
-// except what this command reports itself.
-struct NoBoxes : IMessageBoxService {
-    int MessageBox(const std::string&, unsigned) override { return IDNO; }
-};
-struct CollectedLines : IOutputList {
-    void AddOutputLine(const std::string& line) override { lines.push_back(line); }
-    std::vector<std::string> lines;
-};
-
-CSetup ReadBack(Payload reply, std::vector<std::string>* problems) {
-    NoBoxes boxes;
-    CollectedLines lines;
-    CAppServices scratch(boxes, &lines);
-    CCvcconfigDoc doc;
-    scratch.SetCurrentDoc(&doc);
-    ApplyConfigResp(scratch, reply);
-    if (problems != nullptr) *problems = lines.lines;
-    return doc.Setup();
-}
 
 // The next configuration query reply within the wait; every other item is handled as usual.
 bool AwaitConfigReply(CCommandServices& services, std::vector<std::uint8_t>& reply) {
@@ -62,14 +41,6 @@ bool AwaitConfigReply(CCommandServices& services, std::vector<std::uint8_t>& rep
 
 }  // namespace
 
-CSetup SetupFromConfigCommand(const std::vector<std::uint8_t>& command) {
-    // The reply's layout is the command's with the status inserted at byte 4.
-    std::vector<std::uint8_t> asReply(command);
-    if (asReply.size() >= kStatusByte)
-        asReply.insert(asReply.begin() + static_cast<std::ptrdiff_t>(kStatusByte), ZC_OK);
-    return ReadBack(Payload(asReply), nullptr);
-}
-
 int VerifySentConfiguration(CCommandServices& services, const std::vector<std::uint8_t>& command) {
     if (!services.Send(BuildConfigQuery())) return 1;
     std::vector<std::uint8_t> reply;
@@ -86,7 +57,7 @@ int VerifySentConfiguration(CCommandServices& services, const std::vector<std::u
         return 1;
     }
     std::vector<std::string> problems;
-    const CSetup held = ReadBack(Payload(reply), &problems);
+    const CSetup held = SetupFromConfigReply(Payload(reply), &problems);
     if (!problems.empty()) {
         // A refused read-back writes nothing: there is no held setup to compare with.
         for (const std::string& problem : problems) services.Error(problem);

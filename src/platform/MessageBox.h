@@ -12,6 +12,8 @@ namespace corvane {
 inline constexpr unsigned MB_OK = 0x00;
 inline constexpr unsigned MB_YESNOCANCEL = 0x03;
 inline constexpr unsigned MB_YESNO = 0x04;
+// Send and Cancel, Cancel the default: IDOK for Send, IDCANCEL otherwise.
+inline constexpr unsigned MB_SENDCANCEL = 0x08;
 // Icons.
 inline constexpr unsigned MB_ICONHAND = 0x10;  // error (stop) icon
 inline constexpr unsigned MB_ICONQUESTION = 0x20;

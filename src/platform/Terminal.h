@@ -5,5 +5,7 @@
 namespace corvane {
 
 bool StandardErrorIsTerminal();
+// Standard input is a terminal someone can answer on.
+bool StandardInputIsTerminal();
 
 }  // namespace corvane

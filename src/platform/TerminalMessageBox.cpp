@@ -44,8 +44,14 @@ void CTerminalMessageBox::SetAssumeYes(bool assumeYes) {
     m_bAssumeYes = assumeYes;
 }
 
+bool CTerminalMessageBox::AssumeYes() {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_bAssumeYes;
+}
+
 int CTerminalMessageBox::MessageBox(const std::string& text, unsigned type) {
-    if ((type & MB_TYPEMASK) != MB_YESNO) {
+    const unsigned buttons = type & MB_TYPEMASK;
+    if (buttons != MB_YESNO && buttons != MB_SENDCANCEL) {
         std::lock_guard<std::mutex> guard(m_mutex);
         m_out << TerminalPrefix(type) << text << '\n' << std::flush;
         return IDOK;
@@ -56,11 +62,11 @@ int CTerminalMessageBox::MessageBox(const std::string& text, unsigned type) {
     m_out << text << " [y/N] ";
     if (m_bAssumeYes) {
         m_out << "y (assumed)\n" << std::flush;
-        return IDYES;
+        return buttons == MB_SENDCANCEL ? IDOK : IDYES;
     }
     if (isatty(m_nInputFd) != 1) {
         m_out << "n (no terminal to ask)\n" << std::flush;
-        return IDNO;
+        return buttons == MB_SENDCANCEL ? IDCANCEL : IDNO;
     }
     m_out << std::flush;
     // Other texts (a line from the link thread) may show while the user thinks.
@@ -70,8 +76,9 @@ int CTerminalMessageBox::MessageBox(const std::string& text, unsigned type) {
     if (!answered) {
         guard.lock();
         m_out << '\n' << std::flush;
-        return IDNO;
+        return buttons == MB_SENDCANCEL ? IDCANCEL : IDNO;
     }
+    if (buttons == MB_SENDCANCEL) return IsYes(answer) ? IDOK : IDCANCEL;
     return IsYes(answer) ? IDYES : IDNO;
 }
 

@@ -20,6 +20,7 @@ class CTerminalMessageBox : public IMessageBoxService {
     CTerminalMessageBox(std::ostream& out, std::istream& in, int inputFd);
 
     void SetAssumeYes(bool assumeYes);
+    bool AssumeYes();
 
     int MessageBox(const std::string& text, unsigned type) override;
 

@@ -42,6 +42,7 @@ int CAppServices::ProcessIncomming(const std::uint8_t* item) {
 void CAppServices::ProcessIncommingPayload(Payload payload) {
     // Replies too short to carry a message type are dropped without a line.
     if (payload.size() <= kTypeByte) return;
+    if (m_replyFilter && m_replyFilter(payload)) return;
     switch (payload[kTypeByte]) {
         case MSG_TYPE_CMD:
             ProcessCommandResp(*this, payload);

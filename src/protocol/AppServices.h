@@ -70,6 +70,11 @@ class CAppServices {
         if (m_afterApplyConfig) m_afterApplyConfig(inFull);
     }
 
+    // Sees every inbound payload before its handler; true means it took the payload, which then
+    // goes to no handler (a send in progress takes its own replies).
+    using ReplyFilter = std::function<bool(Payload)>;
+    void SetReplyFilter(ReplyFilter filter) { m_replyFilter = std::move(filter); }
+
     // Hands one inbound item to the handler of its message type. Always 0.
     int ProcessIncomming(const std::uint8_t* item);
     int ProcessIncomming(const InboundItem& item) { return ProcessIncomming(item.get()); }
@@ -84,6 +89,7 @@ class CAppServices {
     CCvcconfigDoc* m_pCurrentDoc = nullptr;
     BeforeApplyConfig m_beforeApplyConfig;
     AfterApplyConfig m_afterApplyConfig;
+    ReplyFilter m_replyFilter;
 };
 
 }  // namespace corvane

@@ -38,16 +38,17 @@ constexpr CommandResult kResults[] = {
 
 }  // namespace
 
-void ProcessCommandResp(CAppServices& app, Payload payload) {
-    if (payload.size() <= kStatusByte) return;
+bool ProcessCommandResp(CAppServices& app, Payload payload) {
+    if (payload.size() <= kStatusByte) return false;
     const std::uint8_t status = payload[kStatusByte];
     for (const CommandResult& result : kResults) {
         if (result.status == status) {
             app.MessageBox(result.text, result.type);
-            return;
+            return true;
         }
     }
     // Other statuses are passed over silently.
+    return false;
 }
 
 }  // namespace corvane

@@ -9,6 +9,7 @@ class CAppServices;
 
 // Every reply of type MSG_TYPE_CMD, whatever its function code. A reply without a status
 // byte is dropped.
-void ProcessCommandResp(CAppServices& app, Payload payload);
+// True when it showed a box (other statuses are passed over).
+bool ProcessCommandResp(CAppServices& app, Payload payload);
 
 }  // namespace corvane

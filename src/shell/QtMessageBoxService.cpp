@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QThread>
 #include <memory>
 
@@ -60,6 +61,7 @@ CQtMessageBoxService::~CQtMessageBoxService() {
 
 int CQtMessageBoxService::FallbackAnswer(unsigned type) {
     const unsigned buttons = type & MB_TYPEMASK;
+    if (buttons == MB_SENDCANCEL) return IDCANCEL;
     return buttons == MB_YESNO || buttons == MB_YESNOCANCEL ? IDNO : IDOK;
 }
 
@@ -149,6 +151,13 @@ int CQtMessageBoxService::ShowBox(const std::string& text, unsigned type,
             box->setDefaultButton(QMessageBox::Yes);
             box->setEscapeButton(QMessageBox::Cancel);
             break;
+        case MB_SENDCANCEL: {
+            QPushButton* send = box->addButton(QStringLiteral("&Send"), QMessageBox::AcceptRole);
+            send->setObjectName(QStringLiteral("sendButton"));
+            box->setDefaultButton(box->addButton(QMessageBox::Cancel));
+            box->setEscapeButton(QMessageBox::Cancel);
+            break;
+        }
         default:
             box->setStandardButtons(QMessageBox::Ok);
             break;
@@ -156,10 +165,14 @@ int CQtMessageBoxService::ShowBox(const std::string& text, unsigned type,
     OpenBox open{box};
     m_openBoxes.push_back(&open);
     const int chosen = box->exec();
+    const bool sendChosen = (type & MB_TYPEMASK) == MB_SENDCANCEL && box != nullptr &&
+                            box->clickedButton() != nullptr &&
+                            box->buttonRole(box->clickedButton()) == QMessageBox::AcceptRole;
     std::erase(m_openBoxes, &open);
     if (box.isNull()) return FallbackAnswer(type);  // it went with its parent unanswered
     delete box.data();
     if (open.closedUnanswered) return FallbackAnswer(type);
+    if ((type & MB_TYPEMASK) == MB_SENDCANCEL) return sendChosen ? IDOK : IDCANCEL;
     switch (chosen) {
         case QMessageBox::Yes:
             return IDYES;

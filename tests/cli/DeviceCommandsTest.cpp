@@ -536,15 +536,20 @@ TEST_F(DeviceCommandsOverPty, FaultsGiveExitStatusOutputAndLog) {
         std::string out;
         std::string err;
         std::vector<std::string> log;
+        // out is only the start (what follows names a backup by the time of the run)
+        bool outIsStart = false;
     };
     const Row rows[] = {
         {"refused command",
          {"--refuse-command", "4"},
          {"send", Path("a.cvc")},
          1,
-         "",
+         "Send Configuration: the Zone Controller already holds this configuration.\nWhat the "
+         "Zone Controller held was kept as a backup in " +
+             (dir / "state" / "RK7 Corvane Programmer" / "backups" / "controller-").string(),
          "error: " + refused + "\n",
-         {"OnSendConfig", "error: " + refused, "Exit status: 1"}},
+         {"OnSendConfig", "error: " + refused, "Exit status: 1"},
+         true},
         {"bad group byte",
          {"--bad-group", "90"},
          {"get", "-o", Path("b.cvc")},
@@ -611,7 +616,11 @@ TEST_F(DeviceCommandsOverPty, FaultsGiveExitStatusOutputAndLog) {
         const ProgramResult result = Corvane(args);
         StopSim();
         EXPECT_EQ(result.exitCode, row.exitCode);
-        EXPECT_EQ(result.out, row.out);
+        if (row.outIsStart) {
+            EXPECT_EQ(result.out.rfind(row.out, 0), 0u) << result.out;
+        } else {
+            EXPECT_EQ(result.out, row.out);
+        }
         EXPECT_EQ(result.err, row.err);
         EXPECT_TRUE(LogHas(row.log));
         EXPECT_FALSE(fs::exists(Path("b.cvc")));

@@ -160,8 +160,8 @@ TEST_F(DeviceRunnersTest, SendRefusals) {
          "error: Zone Controller failed to read back the stored configuration data.\nUnable "
          "to successfully configure Background music zones.\n"},
         {ZC_NOT_PROGRAMMED,
-         "error: the Zone Controller answered the configuration with status "
-         "ZC_NOT_PROGRAMMED\n"},
+         "error: The Zone Controller answered the configuration with status "
+         "ZC_NOT_PROGRAMMED; it was not programmed.\n"},
     };
     WriteSetup("a.cvc", EscapeHeavySetup());
     for (const Row& row : rows) {
@@ -187,7 +187,7 @@ TEST_F(DeviceRunnersTest, SendFailuresBeforeAndAfterSending) {
     settings.faults.badCrcReplies = 10;  // every reply lost on the way back
     run = RunWith([&](CDeviceSession& s) { return RunSend(s, Path("a.cvc")); });
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "error: no reply from the Zone Controller within 2 s\n");
+    EXPECT_EQ(run.err, "error: The Zone Controller did not answer; nothing was sent.\n");
 }
 
 TEST_F(DeviceRunnersTest, GetReadsBackWhatSendStored) {

@@ -1,0 +1,64 @@
+#include "protocol/ControllerSetup.h"
+
+#include "document/CvcconfigDoc.h"
+#include "platform/MessageBox.h"
+#include "platform/OutputList.h"
+#include "protocol/AppServices.h"
+#include "protocol/ConfigQueryReply.h"
+#include "protocol/MessageCodes.h"
+#include "protocol/SystemInfoReplies.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr std::size_t kSerialRecord = 8;
+
+// Nothing is asked and nothing is shown: the caller reports what it found itself.
+struct NoBoxes : IMessageBoxService {
+    int MessageBox(const std::string&, unsigned) override { return IDNO; }
+};
+struct CollectedLines : IOutputList {
+    void AddOutputLine(const std::string& line) override { lines.push_back(line); }
+    std::vector<std::string> lines;
+};
+
+}  // namespace
+
+CSetup SetupFromConfigReply(Payload reply, std::vector<std::string>* problems) {
+    NoBoxes boxes;
+    CollectedLines lines;
+    CAppServices scratch(boxes, &lines);
+    CCvcconfigDoc doc;
+    scratch.SetCurrentDoc(&doc);
+    ApplyConfigResp(scratch, reply);
+    if (problems != nullptr) *problems = lines.lines;
+    return doc.Setup();
+}
+
+CSetup SetupFromConfigCommand(const std::vector<std::uint8_t>& command) {
+    // The reply's layout is the command's with the status inserted at byte 4.
+    std::vector<std::uint8_t> asReply(command);
+    if (asReply.size() >= kStatusByte)
+        asReply.insert(asReply.begin() + static_cast<std::ptrdiff_t>(kStatusByte), ZC_OK);
+    return SetupFromConfigReply(Payload(asReply));
+}
+
+bool SaysNeverProgrammed(Payload reply) {
+    if (reply.size() <= kStatusByte) return false;
+    const std::uint8_t status = reply[kStatusByte];
+    if (status == ZC_NOT_PROGRAMMED) return true;
+    return status == ZC_NO_DEVICES && reply.size() > 6 && reply[5] > 1 && reply[6] == 0;
+}
+
+std::vector<std::string> SerialNumbersFromReply(Payload reply) {
+    std::vector<std::string> serials;
+    if (reply.size() <= kStatusByte || reply[kStatusByte] != ZC_OK) return serials;
+    for (std::size_t at = kDataByte; at + kSerialRecord <= reply.size(); at += kSerialRecord) {
+        const std::string text = SerialNumberText(reply.data() + at);
+        serials.push_back(text.empty() ? "Invalid" : text);
+    }
+    return serials;
+}
+
+}  // namespace corvane
