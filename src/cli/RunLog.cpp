@@ -79,4 +79,24 @@ void LogExitStatus(int status) {
     g_LogFile.LogMsg("Exit status: %d", status);
 }
 
+int EndRunLog(int status, bool keepsLog) {
+    if (!keepsLog) {
+        LogExitStatus(status);
+        return status;
+    }
+    // Known failing before the last line, the exit status it logs is already the failure's.
+    g_LogFile.FlushPending();
+    if (status == 0 && g_LogFile.LostSoFar().Lines() > 0) status = 1;
+    LogExitStatus(status);
+    g_LogFile.FlushPending();
+    const CLogFile::Losses losses = g_LogFile.LostSoFar();
+    if (losses.Lines() == 0) return status;
+    // Standard error only: the log is what failed. The count includes the exit status's line.
+    std::string text = "activity log: " + std::to_string(losses.Lines()) +
+                       (losses.Lines() == 1 ? " line" : " lines") + " could not be written";
+    if (!losses.problem.empty()) text += " (" + losses.problem + ")";
+    std::cerr << "error: " << text << "\n" << std::flush;
+    return status == 0 ? 1 : status;
+}
+
 }  // namespace corvane::cli

@@ -25,4 +25,10 @@ void PrintError(const std::string& text);
 // The run's last line.
 void LogExitStatus(int status);
 
+// Ends the run's log: writes what waits, then the exit status, and returns the run's status.
+// Where lines of the log could not be written (a full disk, a folder that cannot be used),
+// standard error says how many and why, and a run that succeeded ends with 1 instead: its
+// record is incomplete. keepsLog false (--no-log): only the exit status is logged (nowhere).
+int EndRunLog(int status, bool keepsLog);
+
 }  // namespace corvane::cli

@@ -42,12 +42,20 @@ int Run(int argc, char** argv, IMessageBoxService& boxes) {
 
     // The log starts once the command line has been understood, before the command runs;
     // --help and --version leave none.
+    bool noLog = false;
+    app.add_flag("--no-log", noLog,
+                 "Keep no activity log for this run (without it, a run whose log cannot be "
+                 "written ends with status 1)");
     const std::string commandLine = CommandLineText(console.Argc(), console.Argv());
     bool logStarted = false;
     const auto startLog = [&] {
         if (logStarted) return;
         logStarted = true;
-        StartRunLog(commandLine, boxes);
+        if (noLog) {
+            g_LogFile.KeepNothing();
+        } else {
+            StartRunLog(commandLine, boxes);
+        }
     };
     app.parse_complete_callback(startLog);
 
@@ -81,8 +89,7 @@ int Run(int argc, char** argv, IMessageBoxService& boxes) {
         PrintError(e.what());
         status = 1;
     }
-    LogExitStatus(status);
-    return status;
+    return EndRunLog(status, !noLog);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #pragma once
 // The activity log: time-stamped lines that both threads write, collected in memory and
 // appended to a dated text file in batches (at most one file access per 15 s of logging).
+// At most kMaxPending lines wait: past that, while the file cannot be written, the oldest go
+// and are counted, and the file gets a line saying how many once it can be written again.
 
 #include <cstdarg>
+#include <cstdint>
 #include <ctime>
 #include <functional>
 #include <list>
@@ -17,6 +20,16 @@ class IMessageBoxService;
 class CLogFile {
   public:
     using Clock = std::function<std::time_t()>;
+
+    static constexpr std::size_t kMaxPending = 10'000;
+
+    // What did not reach the file so far.
+    struct Losses {
+        std::uint64_t dropped = 0;  // lines that went while kMaxPending others waited
+        std::size_t waiting = 0;    // lines queued that the last flush could not write
+        std::string problem;        // why the last flush failed; empty once one succeeded
+        std::uint64_t Lines() const { return dropped + waiting; }
+    };
 
     // initialFolder is where the start-up file "logstartup.txt" goes until StartLog names
     // the dated file; clock gives the current time (tests inject their own).
@@ -45,6 +58,11 @@ class CLogFile {
 
     std::string LogPath() const;  // folder + name of the file lines go to now
     std::size_t PendingCount() const;
+    Losses LostSoFar() const;
+
+    // For a run that keeps no log: every line from now on is dropped uncounted, and the disk is
+    // never touched.
+    void KeepNothing();
 
     static std::time_t SystemClock();
 
@@ -62,6 +80,8 @@ class CLogFile {
     void FlushLocked();
     void QueueLine(std::time_t now, const std::string& message);
     void QueueBox(std::string text);
+    bool WriteLine(std::string& line, long long* pLength, int* pError);
+    std::string DiskLine(std::time_t now, const std::string& message) const;
 
     Clock m_clock;
     std::list<std::string> m_pPending;  // lines waiting, oldest first, already in disk form
@@ -76,6 +96,10 @@ class CLogFile {
     std::list<std::string> m_listBoxes;     // failure texts to show once the lock is released
     std::set<std::string> m_setShownBoxes;  // failure texts shown since the last good flush
     std::string m_strOpenProblem;           // why the last ReopenForAppend failed
+    std::string m_strProblem;               // why the last flush failed; empty after a good one
+    std::uint64_t m_nDropped = 0;           // lines dropped since the start
+    std::uint64_t m_nDroppedUntold = 0;     // of those, not yet told in the file
+    bool m_bKeepNothing = false;
     IMessageBoxService* m_pMessageBox = nullptr;
 };
 

@@ -13,4 +13,11 @@ long WriteToFile(int fd, const char* data, std::size_t size);
 // 0, or -1 with errno set.
 int CloseFile(int fd);
 
+// The file's length now, or -1 with errno set.
+long long FileLength(int fd);
+
+// Cuts the file back to length bytes (what a write that stopped short left behind); 0, or -1
+// with errno set.
+int TruncateFile(int fd, long long length);
+
 }  // namespace corvane

@@ -25,6 +25,7 @@
 #include "shell/DialogCommands.h"
 #include "shell/DialogMenus.h"
 #include "shell/InstallerTools.h"
+#include "shell/LogTroublePane.h"
 #include "shell/MainFrame.h"
 #include "shell/QuitSignals.h"
 #include "shell/ShellParts.h"
@@ -118,6 +119,8 @@ bool CCvcconfigApp::InitInstance() {
     // Before the first box can come up (a first start's missing setup.cvc), so a quit request
     // while it is up closes it and ends the program once started. The frame owns it.
     m_pQuitSignals = new CQuitSignals(*m_pFrame, &m_boxes);
+    // A log that is not being written says so for as long as it lasts. The frame owns it.
+    new CLogTroublePane(*m_pFrame->statusBar(), g_LogFile);
     m_pQuitSignals->HoldForStartUp();
     m_pQuitSignals->SetBeforeQuit([this] { KeepUnsavedSetup(); });
     m_splash.ShowSplash(m_pFrame.get());

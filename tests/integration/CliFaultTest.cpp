@@ -100,6 +100,8 @@ TEST_F(CliFault, ControllerThatNeverReadsFailsAWriteWithinABoundAndStopsPromptly
         boxes.Calls().empty() ? "(none)" : boxes.Calls().front().text.c_str());
 }
 
+// The command still does its work; the run then says its log could not be kept and ends with
+// status 1, unless --no-log asked for none.
 TEST_F(CliFault, LogFolderThatCannotBeWrittenDoesNotStopTheTool) {
     // A regular file where the state folder should be: nothing can be created inside it,
     // not even by root.
@@ -108,15 +110,24 @@ TEST_F(CliFault, LogFolderThatCannotBeWrittenDoesNotStopTheTool) {
     const std::string stateHome = (blocker / "state").string();
 
     const ProgramResult info = Corvane({"firmware", "--simulator", "--wait", "3"}, stateHome);
-    EXPECT_EQ(info.exitCode, 0) << info.err;
+    EXPECT_EQ(info.exitCode, 1) << info.err;
     EXPECT_NE(info.out.find("Zone Controller Firmware version"), std::string::npos) << info.out;
+    EXPECT_NE(info.err.find("lines could not be written (LogFile open error: "), std::string::npos)
+        << info.err;
 
-    const ProgramResult show =
-        Corvane({"show", std::string(CORVANE_TEST_DATA) + "/worked-example.cvc"}, stateHome);
-    EXPECT_EQ(show.exitCode, 0) << show.err;
+    const std::string example = std::string(CORVANE_TEST_DATA) + "/worked-example.cvc";
+    const ProgramResult show = Corvane({"show", example}, stateHome);
+    EXPECT_EQ(show.exitCode, 1) << show.err;
     EXPECT_NE(show.out.find("Lobby"), std::string::npos) << show.out;
-    std::printf("[ figures  ] unwritable log folder: firmware exit %d, show exit %d; stderr: %s\n",
-                info.exitCode, show.exitCode, info.err.c_str());
+
+    const ProgramResult noLog = Corvane({"--no-log", "show", example}, stateHome);
+    EXPECT_EQ(noLog.exitCode, 0) << noLog.err;
+    EXPECT_NE(noLog.out.find("Lobby"), std::string::npos) << noLog.out;
+    EXPECT_TRUE(noLog.err.empty()) << noLog.err;
+    std::printf(
+        "[ figures  ] unwritable log folder: firmware exit %d, show exit %d, show --no-log "
+        "exit %d; stderr: %s\n",
+        info.exitCode, show.exitCode, noLog.exitCode, info.err.c_str());
 }
 
 }  // namespace

@@ -169,10 +169,14 @@ TEST_F(StateFolderOwnerTest, TheToolRunAsNobodyRefusesAFolderRootMadeFirst) {
                          {"--reuid=65534", "--regid=65534", "--clear-groups", CORVANE_CLI_PATH,
                           "firmware", "--simulator"},
                          {"XDG_STATE_HOME=" + m_temp.Path().string(), "HOME=/nonexistent"}, 30s);
-    EXPECT_EQ(run.exitCode, 0) << run.err;
+    // The command did its work, but a run whose log could not be kept says so and fails.
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.out.find("Zone Controller Firmware version"), std::string::npos) << run.out;
     EXPECT_NE(run.err.find("LogFile open error: " + m_state.string() +
                            ": the folder belongs to another user (uid 0)"),
               std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("lines could not be written (LogFile open error: "), std::string::npos)
         << run.err;
     EXPECT_EQ(test::ReadTextFile(m_victim), kVictimText) << "nothing was appended through the link";
 }

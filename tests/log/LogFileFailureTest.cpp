@@ -68,7 +68,9 @@ TEST_F(LogFileFailureTest, MissingFolderKeepsLinesQueuedAndRetriesAtEachDueFlush
     auto log = MakeLog(Dir());
     ASSERT_FALSE(log->StartLog(missing));
     ASSERT_EQ(m_boxes.Count(), 1u);
-    EXPECT_EQ(m_boxes.Calls()[0].text, "Log file CreateNew failed:");
+    // The reason ends the text (it ended in a bare colon).
+    EXPECT_EQ(m_boxes.Calls()[0].text, "Log file CreateNew failed: " + missing +
+                                           "/18Dec26_10_55.txt: No such file or directory");
     EXPECT_EQ(m_boxes.Calls()[0].type, kErrorBox);
     EXPECT_EQ(log->LogPath(), missing + "/18Dec26_10_55.txt") << "the new name and folder stay";
 
@@ -171,17 +173,80 @@ TEST_F(LogFileFailureTest, FailedWriteKeepsTheUnwrittenLinesForTheNextFlush) {
         EXPECT_EQ(m_boxes.Calls()[0].type, kErrorBox);
         EXPECT_EQ(log->PendingCount(), 2u);
         EXPECT_TRUE(log->IsFlushDue(kStart + 21)) << "a failed flush is no flush";
+        // A line cut short is cut back: the file never ends mid-line.
+        EXPECT_EQ(Dated(), kHeader + "18Dec26 10:55:00-> : one\r\n");
+        EXPECT_EQ(log->LostSoFar().waiting, 2u);
+        EXPECT_EQ(log->LostSoFar().problem, "LogFile update error: No space left on device");
 
         log->writesBeforeFailure = -1;
         m_clock.Set(kStart + 21);
         log->LogMsg("%s", "four");
         EXPECT_EQ(log->PendingCount(), 0u);
+        EXPECT_EQ(log->LostSoFar().Lines(), 0u);
         EXPECT_EQ(Dated(), kHeader +
                                "18Dec26 10:55:00-> : one\r\n"
                                "18Dec26 10:55:00-> : two\r\n"
                                "18Dec26 10:55:20-> : three\r\n"
                                "18Dec26 10:55:21-> : four\r\n");
     }
+}
+
+// A log that cannot be opened for a long time (a monitor running for days): what waits for it
+// stays at kMaxPending lines, a plateau over any number of lines, the oldest going and counted;
+// once the file can be written the count is told where the lines went missing.
+TEST_F(LogFileFailureTest, WhatWaitsForAnUnwritableLogIsBoundedAndTheLostAreCounted) {
+    const std::string missing = Dir() + "/logs";
+    auto log = MakeLog(Dir());
+    ASSERT_FALSE(log->StartLog(missing));
+    constexpr std::size_t kMax = CLogFile::kMaxPending;
+    const struct {
+        std::size_t lines;  // logged so far
+        std::size_t waiting;
+        std::uint64_t dropped;
+    } rows[] = {{kMax / 2, kMax / 2, 0},
+                {kMax, kMax, 0},
+                {2 * kMax, kMax, kMax},
+                {3 * kMax, kMax, 2 * kMax}};
+    std::size_t logged = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.lines);
+        for (; logged < row.lines; ++logged) log->LogMsg("line %zu", logged);
+        EXPECT_EQ(log->PendingCount(), row.waiting);
+        const CLogFile::Losses losses = log->LostSoFar();
+        EXPECT_EQ(losses.waiting, row.waiting);
+        EXPECT_EQ(losses.dropped, row.dropped);
+        EXPECT_EQ(losses.problem, "Log file CreateNew failed: " + missing +
+                                      "/18Dec26_10_55.txt: No such file or directory");
+    }
+    std::filesystem::create_directory(missing);
+    log->FlushPending();
+    EXPECT_EQ(log->PendingCount(), 0u);
+    const CLogFile::Losses losses = log->LostSoFar();
+    EXPECT_EQ(losses.dropped, 2 * kMax) << "the count stays for the run's end";
+    EXPECT_EQ(losses.waiting, 0u);
+    EXPECT_TRUE(losses.problem.empty());
+    const std::string text = Dated();
+    const std::string note =
+        "18Dec26 10:55:00-> : 20000 lines of this log were lost while it "
+        "could not be written\r\n";
+    ASSERT_EQ(text.rfind(note, 0), 0u) << text.substr(0, 200);
+    EXPECT_EQ(text.compare(note.size(), 26, "18Dec26 10:55:00-> : line "), 0);
+    EXPECT_NE(text.find(" : line 20000\r\n"), std::string::npos) << "the newest are kept";
+    EXPECT_EQ(text.find(" : line 19999\r\n"), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 12), "line 29999\r\n");
+}
+
+// --no-log: nothing is queued, nothing written, nothing counted as lost.
+TEST_F(LogFileFailureTest, ALogThatKeepsNothingNeverTouchesTheDisk) {
+    std::filesystem::create_directory(m_dir / "logs");
+    auto log = MakeLog(Dir() + "/logs");
+    log->KeepNothing();
+    for (int i = 0; i < 3; ++i) log->LogMsg("line %d", i);
+    EXPECT_EQ(log->PendingCount(), 0u);
+    log->FlushPending();
+    log.reset();
+    EXPECT_TRUE(std::filesystem::is_empty(m_dir / "logs"));
+    EXPECT_EQ(m_boxes.Count(), 0u);
 }
 
 TEST_F(LogFileFailureTest, OtherFailureQueuesAnErrorLineWithoutStartingAnotherFlush) {

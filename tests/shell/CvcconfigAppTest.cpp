@@ -348,7 +348,9 @@ class CvcconfigAppTest : public QObject {
                      qPrintable(boxes.Texts()[0]));
             QVERIFY(boxes.Texts()[0].endsWith(
                 "The activity log and the setup backups cannot be kept until this is put right."));
-            QCOMPARE(boxes.Texts()[1], QStringLiteral("Log file CreateNew failed:"));
+            // The reason ends the text.
+            QVERIFY2(boxes.Texts()[1].startsWith("Log file CreateNew failed: " + folder + ": "),
+                     qPrintable(boxes.Texts()[1]));
             app.ExitInstance(0);
         }
         QVERIFY(UseHomeFolders(m_home));  // the test's own state folder again

@@ -2,6 +2,7 @@
 
 #include <io.h>
 
+#include <cerrno>
 #include <climits>
 
 namespace corvane {
@@ -13,6 +14,17 @@ long WriteToFile(int fd, const char* data, std::size_t size) {
 
 int CloseFile(int fd) {
     return ::_close(fd);
+}
+
+long long FileLength(int fd) {
+    return static_cast<long long>(::_filelengthi64(fd));
+}
+
+int TruncateFile(int fd, long long length) {
+    const errno_t error = ::_chsize_s(fd, static_cast<__int64>(length));
+    if (error == 0) return 0;
+    errno = error;
+    return -1;
 }
 
 }  // namespace corvane
