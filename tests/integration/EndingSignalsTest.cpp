@@ -69,7 +69,11 @@ class EndingSignals : public testing::Test {
                      const std::string& state) {
         args.insert(args.end(), {"--port", pty.SlavePath()});
         if (!child.Start(CORVANE_CLI_PATH, args, {"XDG_STATE_HOME=" + state})) return false;
-        return !pty.ReadMaster(4, 10s).empty();
+        if (!pty.ReadMaster(4, 10s).empty()) return true;
+        std::string err;
+        const int status = child.Finish(5s, nullptr, &err);
+        ADD_FAILURE() << "no request went out (exit " << status << "): " << err;
+        return false;
     }
 
     fs::path m_dir;
@@ -236,7 +240,11 @@ TEST_F(EndingSignals, AQuitRequestEndsAWriteThatNobodyReads) {
                                 {"XDG_STATE_HOME=" + state}));
         // Far more lines than the pipe holds, until the program's main thread waits in a write.
         ::fcntl(pty.Master(), F_SETFL, O_NONBLOCK);
-        ASSERT_TRUE(FeedUntilWaitingInAWrite(pty, child.Pid())) << "the program kept writing";
+        if (!FeedUntilWaitingInAWrite(pty, child.Pid())) {
+            std::string err;
+            const int status = child.Finish(5s, nullptr, &err);
+            FAIL() << "never waited in its write (exit " << status << "): " << err;
+        }
         ::kill(child.Pid(), signal);
         // Nothing is read meanwhile: only the request may end the write.
         EXPECT_TRUE(EndsWithin(child.Pid(), 5s)) << "still waiting in its write";
