@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "document/DocumentLifecycle.h"
+#include "shell/KeepCentred.h"
 
 namespace corvane {
 
@@ -162,6 +163,8 @@ int CQtMessageBoxService::ShowBox(const std::string& text, unsigned type,
             box->setStandardButtons(QMessageBox::Ok);
             break;
     }
+    // Centred on the frame as it is shown, also when it is maximised under the box.
+    new CKeepCentred(*box);
     OpenBox open{box};
     m_openBoxes.push_back(&open);
     const int chosen = box->exec();

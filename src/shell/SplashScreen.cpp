@@ -1,6 +1,7 @@
 #include "shell/SplashScreen.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QLinearGradient>
 #include <QPainter>
@@ -216,6 +217,11 @@ void CSplashScreen::SplashDestroyed(CSplashWnd* splash) {
 bool CSplashScreen::eventFilter(QObject* watched, QEvent* event) {
     if (FilterSplashMessage(event)) {
         return true;
+    }
+    // The splash stays on top: a box shown while it is up would be under it.
+    if (event->type() == QEvent::Show && m_pCurrent != nullptr &&
+        qobject_cast<QDialog*>(watched) != nullptr) {
+        HideSplash();
     }
     return QObject::eventFilter(watched, event);
 }

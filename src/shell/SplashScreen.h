@@ -2,7 +2,8 @@
 // The start-up picture. The application switches it on from the command line; the main frame
 // shows it once when it is created. It goes away by itself after 750 ms of running event loop,
 // or at the first key press or mouse-button press anywhere in the program, which it consumes,
-// so the press that ends the splash has no other effect.
+// so the press that ends the splash has no other effect. A dialog or box shown while it is up
+// ends it too, so the splash is never over a box.
 //
 // CSplashScreen holds the two values that go with the window: the enabled switch and the one
 // splash on screen. The application installs it as an event filter on the QApplication, the

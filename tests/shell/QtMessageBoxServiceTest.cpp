@@ -129,6 +129,39 @@ class QtMessageBoxServiceTest : public QObject {
         QVERIFY(frame.findChildren<QMessageBox*>().isEmpty());  // the box is not left behind
     }
 
+    // A box up while the frame is maximised under it (the window manager's answer to the
+    // start-up's showMaximized comes after the first box) moves to the frame's new middle;
+    // one the user moved stays.
+    void aBoxStaysCentredOnTheFrameAsItIsShown() {
+        CQtMessageBoxService service;
+        QWidget frame;
+        frame.setGeometry(0, 0, 900, 700);
+        service.SetOwner(&frame);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QPoint offset(1000, 1000);
+        BoxWatcher watcher([&](QMessageBox& box) {
+            frame.setGeometry(0, 0, 1900, 1000);
+            QTRY_VERIFY(frame.width() == 1900);
+            offset = box.frameGeometry().center() - frame.frameGeometry().center();
+        });
+        QCOMPARE(service.MessageBox("Cannot open the file.", MB_OK), IDOK);
+        QVERIFY(watcher.seen);
+        QVERIFY2(offset.manhattanLength() <= 4,
+                 qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
+
+        QPoint moved;
+        BoxWatcher second([&](QMessageBox& box) {
+            box.move(box.pos() + QPoint(50, 40));  // the user's
+            moved = box.pos();
+            frame.setGeometry(0, 0, 1200, 800);
+            QTRY_VERIFY(frame.width() == 1200);
+            moved -= box.pos();
+        });
+        QCOMPARE(service.MessageBox("Another.", MB_OK), IDOK);
+        QCOMPARE(moved, QPoint(0, 0));
+    }
+
     void otherThreadIsAnsweredOnTheUiThread() {
         AnsweringService service;
         service.answer = IDNO;

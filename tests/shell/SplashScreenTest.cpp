@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -79,6 +80,21 @@ class SplashScreenTest : public QObject {
         QCOMPARE(first->size(), QSize(520, 317));
         m_screen->ShowSplash(m_frame);
         QCOMPARE(m_screen->CurrentSplash(), first);
+    }
+
+    // A box that comes up while the splash is up (a first start's missing setup) is never
+    // under it: the splash ends as the box is shown. Other windows leave it alone.
+    void aBoxEndsTheSplash() {
+        m_screen->EnableSplashScreen(true);
+        m_screen->ShowSplash(m_frame);
+        QVERIFY(m_screen->CurrentSplash() != nullptr);
+        QWidget tool(m_frame, Qt::Tool);
+        tool.show();
+        QVERIFY(m_screen->CurrentSplash() != nullptr);
+        QMessageBox box(QMessageBox::Warning, "RK7 Corvane Programmer", "Cannot open the file.",
+                        QMessageBox::Ok, m_frame);
+        box.show();
+        QVERIFY(m_screen->CurrentSplash() == nullptr);
     }
 
     void goneAfterItsTimeOutOnceTheLoopRuns() {
