@@ -1,8 +1,7 @@
 #include "shell/LockIndicators.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -10,43 +9,22 @@
 
 namespace corvane {
 
-namespace {
-
-bool AnyLedOn(const QDir& leds, const QString& suffix) {
-    const QStringList names = leds.entryList({QStringLiteral("*::") + suffix}, QDir::Dirs);
-    for (const QString& name : names) {
-        QFile brightness(leds.filePath(name + QStringLiteral("/brightness")));
-        if (brightness.open(QIODevice::ReadOnly) && brightness.readAll().trimmed().toInt() > 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
-}  // namespace
-
-LockKeyState ReadKeyboardLeds(const char* ledsFolder) {
-    const QDir leds(QString::fromLocal8Bit(ledsFolder));
-    LockKeyState state;
-    if (!leds.exists()) return state;
-    state.caps = AnyLedOn(leds, QStringLiteral("capslock"));
-    state.num = AnyLedOn(leds, QStringLiteral("numlock"));
-    state.scroll = AnyLedOn(leds, QStringLiteral("scrolllock"));
-    return state;
-}
-
 CLockIndicators::CLockIndicators(QStatusBar& bar, Reader reader)
-    : QObject(&bar),
-      m_reader(reader ? std::move(reader) : Reader([] { return ReadKeyboardLeds(); })),
-      m_pCaps(nullptr),
-      m_pNum(nullptr),
-      m_pScroll(nullptr) {
+    : QObject(&bar), m_reader(std::move(reader)) {
+    if (!m_reader) return;
     QWidget* row = AddPaneRow(bar);
     m_pCaps = AddPane(*row, ID_INDICATOR_CAPS, QStringLiteral("CAP"));
     m_pNum = AddPane(*row, ID_INDICATOR_NUM, QStringLiteral("NUM"));
     m_pScroll = AddPane(*row, ID_INDICATOR_SCRL, QStringLiteral("SCRL"));
     qApp->installEventFilter(this);
     Refresh();
+}
+
+CLockIndicators::Reader CLockIndicators::SystemReader() {
+    std::shared_ptr<ILockKeyReader> reader =
+        MakeLockKeyReader(QGuiApplication::platformName().toStdString());
+    if (!reader) return {};
+    return [reader] { return reader->Read(); };
 }
 
 QWidget* CLockIndicators::AddPaneRow(QStatusBar& bar) {
@@ -85,6 +63,7 @@ QLabel* CLockIndicators::Pane(int id) const {
 }
 
 void CLockIndicators::Refresh() {
+    if (!m_reader) return;
     const LockKeyState state = m_reader();
     const auto show = [](QLabel* pane, bool on) {
         pane->setText(on ? pane->property("indicatorText").toString() : QString());

@@ -1,26 +1,20 @@
 #pragma once
 // The CAP, NUM and SCRL panes at the right of the status bar. Each shows its text while its
-// lock is on and is blank (keeping its width) while off. The states are read again when a lock
-// key is released and when the program becomes active; nothing polls.
+// lock is on and is blank (keeping its width) while off. The states come from the windowing
+// system (platform/LockKeys) and are read again when a lock key is released and when the
+// program becomes active; nothing polls. Where the state cannot be known the panes are left
+// out: three blank panes would say every lock is off.
 
 #include <QObject>
 #include <functional>
+
+#include "platform/LockKeys.h"
 
 class QLabel;
 class QStatusBar;
 class QWidget;
 
 namespace corvane {
-
-struct LockKeyState {
-    bool caps = false;
-    bool num = false;
-    bool scroll = false;
-};
-
-// The keyboard LEDs as the kernel shows them (/sys/class/leds/*::capslock and so on): any
-// keyboard with the lock on counts. All off when nothing can be read.
-LockKeyState ReadKeyboardLeds(const char* ledsFolder = "/sys/class/leds");
 
 class CLockIndicators : public QObject {
     Q_OBJECT
@@ -31,10 +25,13 @@ class CLockIndicators : public QObject {
     static constexpr int ID_INDICATOR_NUM = 59138;
     static constexpr int ID_INDICATOR_SCRL = 59139;
 
-    // Adds the three panes to bar; reader defaults to ReadKeyboardLeds.
-    explicit CLockIndicators(QStatusBar& bar, Reader reader = {});
+    // Adds the three panes to bar when there is a reader; without one, none.
+    CLockIndicators(QStatusBar& bar, Reader reader);
+    // The windowing system's state for this program; empty where it cannot be known.
+    static Reader SystemReader();
 
     void Refresh();
+    // Null while the panes are left out.
     QLabel* Pane(int id) const;
 
   protected:
@@ -45,9 +42,9 @@ class CLockIndicators : public QObject {
     static QLabel* AddPane(QWidget& row, int id, const QString& text);
 
     Reader m_reader;
-    QLabel* m_pCaps;
-    QLabel* m_pNum;
-    QLabel* m_pScroll;
+    QLabel* m_pCaps = nullptr;
+    QLabel* m_pNum = nullptr;
+    QLabel* m_pScroll = nullptr;
 };
 
 }  // namespace corvane

@@ -20,7 +20,7 @@ CShellParts::CShellParts(CMainFrame& frame, CAppServices& services, CLogFile& lo
       m_pMenus(new CShellMenus(frame, *m_pCommands)),
       m_pTracker(new CMenuTracker(
           frame, log, [this](unsigned context) { m_pCommands->WinHelp(context, HELP_CONTEXT); })),
-      m_pLocks(new CLockIndicators(*frame.statusBar())),
+      m_pLocks(new CLockIndicators(*frame.statusBar(), CLockIndicators::SystemReader())),
       m_pDialogHelp(new CDialogHelpKey(
           frame, [this](unsigned context) { m_pCommands->WinHelp(context, HELP_CONTEXT); })) {
     m_problemTimer.setInterval(kProblemCheckMs);

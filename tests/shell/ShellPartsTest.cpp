@@ -266,24 +266,28 @@ class ShellPartsTest : public QObject {
         QCOMPARE(texts(), QStringList({"CAP", "", "SCRL"}));
     }
 
-    void keyboardLedsAreReadFromTheKernelFolder() {
-        QTemporaryDir leds;
-        const auto led = [&](const QString& name, const char* value) {
-            QDir(leds.path()).mkpath(name);
-            QFile f(leds.path() + "/" + name + "/brightness");
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(value);
-        };
-        led("input3::capslock", "0\n");
-        led("input7::capslock", "1\n");  // a second keyboard with the lock on
-        led("input3::numlock", "1\n");
-        led("input3::scrolllock", "0\n");
-        const LockKeyState state = ReadKeyboardLeds(leds.path().toLocal8Bit().constData());
-        QVERIFY(state.caps);
-        QVERIFY(state.num);
-        QVERIFY(!state.scroll);
-        const LockKeyState none = ReadKeyboardLeds("/nonexistent/leds");
-        QVERIFY(!none.caps && !none.num && !none.scroll);
+    // Where the windowing system cannot tell the locks' state the panes are left out, not
+    // shown as three blank panes that would say every lock is off.
+    void lockPanesAreLeftOutWithoutAReader() {
+        QStatusBar bar;
+        CLockIndicators locks(bar, {});
+        QCOMPARE(locks.Pane(CLockIndicators::ID_INDICATOR_CAPS), nullptr);
+        QCOMPARE(bar.findChildren<QLabel*>(QStringLiteral("indicator59137")).size(), 0);
+        locks.Refresh();  // harmless
+        QKeyEvent caps(QEvent::KeyRelease, Qt::Key_CapsLock, Qt::NoModifier);
+        QCoreApplication::sendEvent(&bar, &caps);
+        // Offscreen there is no keyboard state to read: the program's own panes are left out.
+        QVERIFY(!CLockIndicators::SystemReader());
+        for (const char* other : {"offscreen", "wayland", "minimal"})
+            QVERIFY2(MakeLockKeyReader(other) == nullptr, other);
+        // An X11 display that cannot be opened: no reader either.
+        const QByteArray display = qgetenv("DISPLAY");
+        qputenv("DISPLAY", ":987654");
+        QVERIFY(MakeLockKeyReader("xcb") == nullptr);
+        if (display.isNull())
+            qunsetenv("DISPLAY");
+        else
+            qputenv("DISPLAY", display);
     }
 
     void reasonTheControllerCannotBeReachedFollowsTheText() {
