@@ -13,6 +13,11 @@ std::string Format(const char* format, int zone, int component, int zoneId) {
     return text;
 }
 
+// Where zone z's component c stands in the rule values' list of components.
+std::size_t CellIndex(int z, int c) {
+    return static_cast<std::size_t>(z) * kComponentsPerZone + static_cast<std::size_t>(c);
+}
+
 // The class as the range rule takes it: the class list shows nothing for any other value.
 int RangeClass(int audioClass) {
     return IsAudioClassValid(audioClass) ? audioClass : -1;
@@ -71,7 +76,7 @@ SetupRuleValues RuleValuesOf(const CSetup& setup) {
     values.splitters = setup.settings[kSettingSplitters];
     for (int z = 0; z < kLogicalZones; ++z) {
         for (int c = 0; c < kComponentsPerZone; ++c) {
-            values.components[static_cast<std::size_t>(kComponentsPerZone * z + c)] =
+            values.components[CellIndex(z, c)] =
                 setup.zoneComponents[static_cast<std::size_t>(z)][static_cast<std::size_t>(c)];
         }
     }
@@ -86,9 +91,7 @@ std::vector<SetupProblem> FindSetupProblems(const SetupRuleValues& values) {
         problems.push_back({SetupRule::kSplitters, values.splitters});
     const int rangeClass = RangeClass(values.audioClass);
     for (int z = 0; z < kLogicalZones; ++z) {
-        const auto cell = [&](int c) {
-            return values.components[static_cast<std::size_t>(kComponentsPerZone * z + c)];
-        };
+        const auto cell = [&](int c) { return values.components[CellIndex(z, c)]; };
         for (int c = 0; c < kComponentsPerZone; ++c) {
             const int id = cell(c);
             if (!IsZoneIdInRange(id, rangeClass, values.splitters)) {

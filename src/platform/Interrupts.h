@@ -17,7 +17,7 @@ class CInterruptCatcher {
     // that came before they were made. Make the first on the program's main thread: a request
     // is handled there, so it also cuts short a write of that thread that waits on a reader.
     CInterruptCatcher();
-    ~CInterruptCatcher();
+    ~CInterruptCatcher() = default;
 
     CInterruptCatcher(const CInterruptCatcher&) = delete;
     CInterruptCatcher& operator=(const CInterruptCatcher&) = delete;

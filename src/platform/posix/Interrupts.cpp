@@ -54,9 +54,6 @@ CInterruptCatcher::CInterruptCatcher() {
     sigaction(SIGPIPE, &ignore, nullptr);
 }
 
-// Catching lasts until the process ends.
-CInterruptCatcher::~CInterruptCatcher() = default;
-
 int CInterruptCatcher::ExitStatus() const {
     const int number = g_nCaught;
     return number == 0 ? 0 : 128 + number;

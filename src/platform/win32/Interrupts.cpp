@@ -51,9 +51,6 @@ CInterruptCatcher::CInterruptCatcher() {
     SetConsoleCtrlHandler(OnConsoleControl, TRUE);
 }
 
-// Catching lasts until the process ends.
-CInterruptCatcher::~CInterruptCatcher() = default;
-
 int CInterruptCatcher::ExitStatus() const {
     return g_nCaught.load();
 }
