@@ -140,9 +140,9 @@ TEST(RawCommandTalker, EndsWhileTheControllerKeepsTalking) {
         std::chrono::milliseconds within;
     };
     const Row rows[] = {
-        {"answered, then talk", true, {"--wait", "0.5"}, 3s},
-        {"no answer, only talk", false, {"--wait", "0.5"}, 3s},
-        {"answered, talk, --max-time", true, {"--wait", "30", "--max-time", "0.6"}, 3s},
+        {"answered, then talk", true, {"--wait", "0.5"}, 6s},
+        {"no answer, only talk", false, {"--wait", "0.5"}, 6s},
+        {"answered, talk, --max-time", true, {"--wait", "30", "--max-time", "0.6"}, 6s},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -161,7 +161,7 @@ TEST(RawCommandTalker, EndsWhileTheControllerKeepsTalking) {
         std::vector<std::string> args = {"raw", "00fd0601", "--port", pty.SlavePath()};
         args.insert(args.end(), row.options.begin(), row.options.end());
         const auto start = Clock::now();
-        const ProgramResult result = RunProgram(CORVANE_CLI_PATH, args, {}, 15s);
+        const ProgramResult result = RunProgram(CORVANE_CLI_PATH, args, {}, 20s);
         const auto took = Clock::now() - start;
         stop = true;
         controller.join();

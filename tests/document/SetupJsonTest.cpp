@@ -5,7 +5,6 @@
 
 #include "SetupSamples.h"
 #include "document/ErrorExcerpt.h"
-#include "document/JsonParse.h"
 #include "document/SetupJson.h"
 
 namespace corvane {
@@ -357,26 +356,29 @@ TEST(SetupJson, APrefixTooShortForItsNameIsRefused) {
 namespace corvane {
 namespace {
 
-// Keys are judged per object: the same key in two objects is fine, twice in one is refused
-// wherever that object is nested.
+// Keys are judged per object: the same key in two objects is fine (the import then finds
+// other faults in these small documents), twice in one is refused wherever it is nested.
 TEST(JsonParse, AKeyTwiceInOneObjectIsRefusedByName) {
     const struct {
         const char* text;
-        const char* error;  // empty: accepted
+        const char* twice;  // the key named, or empty
     } rows[] = {
         {R"({"a": 1, "b": {"a": 2}, "c": [{"a": 3}, {"a": 4}]})", ""},
-        {R"({"a": 1, "a": 1})", "the key \"a\" is given twice in one object"},
-        {R"({"z": [{"k": 1, "k": 2}]})", "the key \"k\" is given twice in one object"},
-        {R"({"b": {"x": 1}, "b": {"y": 2}})", "the key \"b\" is given twice in one object"},
+        {R"({"a": 1, "a": 1})", "a"},
+        {R"({"z": [{"k": 1, "k": 2}]})", "k"},
+        {R"({"b": {"x": 1}, "b": {"y": 2}})", "b"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.text);
-        nlohmann::json value = 7;
+        CSetup setup;
+        SetupFileLayout layout;
         std::string error;
-        EXPECT_EQ(ParseJsonBounded(row.text, value, error), *row.error == '\0');
-        EXPECT_EQ(error, row.error);
-        if (*row.error != 0) {
-            EXPECT_EQ(value, 7);  // untouched
+        EXPECT_FALSE(SetupFromJson(row.text, setup, layout, error));
+        if (*row.twice == 0) {
+            EXPECT_EQ(error.find("given twice"), std::string::npos) << error;
+        } else {
+            EXPECT_EQ(error,
+                      "the key \"" + std::string(row.twice) + "\" is given twice in one object");
         }
     }
 }

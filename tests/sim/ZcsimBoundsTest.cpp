@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -31,6 +32,15 @@ long ResidentKib(pid_t pid) {
         if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
     }
     return -1;
+}
+
+// In a sanitizer build ASan holds freed blocks back (256 MB by default) to catch use after
+// free, which would read as growth; the simulator is told to hold none. Other builds ignore it.
+std::string SimEnvironment() {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    std::string all = "ASAN_OPTIONS=";
+    if (options != nullptr && *options != 0) all += std::string(options) + ":";
+    return all + "quarantine_size_mb=0:thread_local_quarantine_size_kb=0";
 }
 
 struct FloodResult {
@@ -106,7 +116,7 @@ TEST(ZcsimBounds, RepliesWaitingToGoOutAreBounded) {
         std::vector<std::string> args = row.args;
         args.insert(args.end(), {"--link", link});
         ChildProcess sim;
-        ASSERT_TRUE(sim.Start(CORVANE_ZCSIM_PATH, args));
+        ASSERT_TRUE(sim.Start(CORVANE_ZCSIM_PATH, args, {SimEnvironment()}));
         ASSERT_TRUE(sim.ReadOutLine(5s).has_value());
         const int fd = ::open(link.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
         ASSERT_GE(fd, 0);
