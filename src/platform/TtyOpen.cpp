@@ -73,9 +73,7 @@ std::string InUseProblem(const std::string& path) {
 }
 
 std::string SessionTerminalProblem(const std::string& path) {
-    return path +
-           " is the controlling terminal of a session (a shell or a login uses it), not the "
-           "bridge's serial port; it is left as it is";
+    return path + " is a session's terminal (a shell's or a login's), not the bridge; left alone";
 }
 
 TtyOpenResult OpenTty(const std::string& path) {

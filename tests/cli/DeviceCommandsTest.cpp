@@ -456,15 +456,17 @@ TEST_F(DeviceCommandsTest, MonitorEndsCleanlyWhenInterrupted) {
     EXPECT_EQ(monitor.Terminate(), 0);
 }
 
-// corvane-zcsim beside the test, keeping what it accepts in a file between runs.
+// corvane-zcsim beside the test, keeping what it accepts in a file between runs. The commands
+// reach it by its link in the test's folder, never by the terminal's number: once the
+// simulator ends, the system may give that number to another test's terminal.
 class DeviceCommandsOverPty : public DeviceCommandsTest {
   protected:
     void StartSim(std::vector<std::string> args = {}) {
-        args.insert(args.end(), {"--config-file", Path("controller.cfg")});
+        args.insert(args.end(), {"--config-file", Path("controller.zcsim"), "--link", Path("zc")});
         ASSERT_TRUE(sim.Start(CORVANE_ZCSIM_PATH, args));
         const auto path = sim.ReadOutLine(5s);
         ASSERT_TRUE(path.has_value());
-        port = *path;
+        port = Path("zc");
     }
     void StopSim() { EXPECT_EQ(sim.Terminate(), 0); }
     ProgramResult OnPort(std::vector<std::string> args) {

@@ -51,7 +51,7 @@ class DeviceRunnersTest : public ::testing::Test {
     void SetUp() override {
         ASSERT_FALSE(m_folder.Path().empty()) << "no temporary folder";
         dir = m_folder.Path();
-        settings.configFile = (dir / "controller.cfg").string();
+        settings.configFile = (dir / "controller.zcsim").string();
     }
 
     std::string Path(const std::string& name) const { return (dir / name).string(); }

@@ -16,6 +16,7 @@
 #include "link/FrameCodec.h"
 #include "support/ChildProcess.h"
 #include "support/PtyPair.h"
+#include "support/TempFolder.h"
 
 namespace corvane::test {
 namespace {
@@ -91,14 +92,16 @@ TEST(RawCommand, PayloadsThroughTheBuiltInSimulator) {
 
 class RawOverPty : public testing::Test {
   protected:
+    // By the simulator's link, which goes with it, not by its terminal's number.
     void SetUp() override {
-        ASSERT_TRUE(m_sim.Start(CORVANE_ZCSIM_PATH, {"--trace"}));
-        const auto path = m_sim.ReadOutLine(5s);
-        ASSERT_TRUE(path.has_value());
-        m_path = *path;
+        ASSERT_FALSE(m_dir.Path().empty());
+        m_path = (m_dir / "zc").string();
+        ASSERT_TRUE(m_sim.Start(CORVANE_ZCSIM_PATH, {"--trace", "--link", m_path}));
+        ASSERT_TRUE(m_sim.ReadOutLine(5s).has_value());
     }
     void TearDown() override { EXPECT_EQ(m_sim.Terminate(), 0); }
 
+    CTempFolder m_dir;
     ChildProcess m_sim;
     std::string m_path;
 };

@@ -43,7 +43,7 @@ bool IsExclusive(const std::string& path) {
     return exclusive != 0;
 }
 
-const char* const kReason = "is the controlling terminal of a session";
+const char* const kReason = "is a session's terminal";
 
 class TerminalPortTest : public ::testing::Test {
   protected:

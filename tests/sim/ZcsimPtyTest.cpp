@@ -462,13 +462,16 @@ TEST(ZcsimProgram, HelpNamesEveryFaultAndMistakesAreUsageErrors) {
 }
 
 TEST(ZcsimProgram, RefusalByNameReachesTheReply) {
+    CTempFolder dir;
+    ASSERT_FALSE(dir.Path().empty());
+    const std::string zc = (dir / "zc").string();
     ChildProcess sim;
-    ASSERT_TRUE(sim.Start(CORVANE_ZCSIM_PATH, {"--refuse-info", "ZC_NO_DEVICES", "--trace"}));
-    const auto path = sim.ReadOutLine(5s);
-    ASSERT_TRUE(path.has_value());
+    ASSERT_TRUE(
+        sim.Start(CORVANE_ZCSIM_PATH, {"--refuse-info", "ZC_NO_DEVICES", "--trace", "--link", zc}));
+    ASSERT_TRUE(sim.ReadOutLine(5s).has_value());
     RecordingPoster poster;
     RecordingMessageBox boxes;
-    CTtyD2xx device(*path);
+    CTtyD2xx device(zc);
     CControllerLink link(device, poster, boxes);
     ASSERT_TRUE(link.Start(50));
     ASSERT_TRUE(poster.WaitFor(WM_CONTROLLER_CONNECTED, 5s));
