@@ -13,7 +13,7 @@ corvane_packages=(
 corvane_test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     appstream desktop-file-utils libxml2-utils
-    poppler-utils bash-completion man-db help2man
+    poppler-utils bash-completion man-db
 )
 
 # Only scripts/check-format, and scripts/fuzz's compiler.

@@ -162,8 +162,8 @@ void RegisterDeviceCommands(CLI::App& app, CliContext& context) {
     for (const auto& info : infos) {
         CLI::App* sub = AddCommand(app, info.name, info.description, *state);
         sub->add_flag("--json", state->device.json,
-                      "Print the reply as one JSON document instead of lines (see "
-                      "docs/protocol.md)");
+                      "Print the reply as one JSON document instead of lines (its fields: "
+                      "protocol.md in /usr/share/doc/corvane-programmer)");
         const InfoQuery query = info.query;
         sub->callback([&context, state, query] {
             RunOnSession(context, *state, [&](CDeviceSession& s) { return RunInfo(s, query); });

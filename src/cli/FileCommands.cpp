@@ -122,7 +122,9 @@ void RegisterFileCommands(CLI::App& app, CliContext& context) {
     {
         auto options = std::make_shared<FileOptions>();
         auto* exportCommand = app.add_subcommand(
-            "export", "Write a setup file as JSON (to standard output unless -o is given)");
+            "export",
+            "Write a setup file as JSON (to standard output unless -o is given; its fields: "
+            "file-format.md in /usr/share/doc/corvane-programmer)");
         exportCommand->add_option("FILE", options->input, "Setup file (.cvc) to read")->required();
         CLI::Option* output =
             exportCommand->add_option("-o,--output", options->output,

@@ -81,7 +81,9 @@ void RegisterPortsCommand(CLI::App& app, CliContext& context) {
         "Each port is opened for a moment to see whether it can be. Exit status 0 when a port "
         "is present, 1 when none is.");
     auto json = std::make_shared<bool>(false);
-    ports->add_flag("--json", *json, "Print one JSON document instead (see docs/protocol.md)");
+    ports->add_flag("--json", *json,
+                    "Print one JSON document instead (its fields: protocol.md in "
+                    "/usr/share/doc/corvane-programmer)");
     ports->callback([&context, json] {
         context.exitCode =
             RunPorts(std::cout, std::cerr, &FindFtdiSerialPorts, &ProbeSerialPort, *json);
