@@ -326,7 +326,7 @@ TEST(ZcsimProgram, LinkReplacesOnlyAStaleLinkToATerminal) {
          },
          kInUse},
         {"link to a terminal a program holds",
-         [&](const fs::path& p) { fs::create_symlink(held.SlavePath(), p); }, kInUse},
+         [&](const fs::path& p) { fs::create_symlink(held.TerminalName(), p); }, kInUse},
     };
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Row& row = rows[i];
@@ -362,7 +362,8 @@ TEST(ZcsimProgram, LinkReplacesOnlyAStaleLinkToATerminal) {
     }
     // A stale link that names the terminal the simulator has just been given is its own.
     std::string error;
-    EXPECT_TRUE(CPtyServer::MayTakeLink((dir / "zc7").string(), error, held.SlavePath())) << error;
+    EXPECT_TRUE(CPtyServer::MayTakeLink((dir / "zc7").string(), error, held.TerminalName()))
+        << error;
     // The running simulator kept its link to the end, and took it with it.
     ASSERT_GT(running.Pid(), 0);
     EXPECT_EQ(running.Terminate(), 0);
