@@ -58,7 +58,7 @@ labels='"App Level 1" "App Level 2" "RS485 COM1" "RS485 COM2" Audio DTMF LED USB
 codes='DBG_CODE_AUD DBG_CODE_COM1 DBG_CODE_COM2 DBG_CODE_DTMF DBG_CODE_LED DBG_CODE_LVL1 DBG_CODE_LVL2 DBG_CODE_USB'
 # line (the cursor at its end) | the words offered, in any order ("" for none)
 cases=(
-    'corvane -|-h --help --version -p --port --simulator --wait'
+    'corvane -|-h --help --version --no-log -p --port --simulator --wait'
     'corvane --s|--simulator'
     'corvane tr|trace'
     'corvane --simulator tr|trace'
