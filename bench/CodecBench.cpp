@@ -50,15 +50,9 @@ void BM_DecodeStream(benchmark::State& state) {
     codec.ResetCodec();
     std::int64_t good = 0;
     for (auto _ : state) {
-        for (std::uint8_t byte : stream) {
-            const std::uint16_t code = codec.UnstuffByte(byte);
-            if (code == CFrameCodec::kFrameStart) {
-                codec.SetReceiveState(CFrameCodec::kHeader);
-            } else if (code != CFrameCodec::kNothing && codec.ReceiveByte(code) == 1) {
-                good += codec.CrcGood() ? 1 : 0;
-                codec.SetReceiveIndex(0);
-            }
-        }
+        codec.Receive(stream.data(), stream.size(), [&](const CFrameCodec::Received& frame) {
+            good += frame.fault == CFrameCodec::Received::kGood ? 1 : 0;
+        });
     }
     benchmark::DoNotOptimize(good);
     if (good == 0) state.SkipWithError("no frame decoded");

@@ -152,18 +152,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(codec.ReceiveState() == CFrameCodec::kIdle);
             ++next;
         }
-        const std::uint16_t code = codec.UnstuffByte(stream[i]);
-        if (code == CFrameCodec::kFrameStart) {
-            codec.SetReceiveState(CFrameCodec::kHeader);
-        } else if (code != CFrameCodec::kNothing && codec.ReceiveByte(code) == 1) {
-            Ended e{i, codec.CrcGood(), {}};
-            if (e.good)
-                e.payload.assign(codec.ReceiveBuffer(),
-                                 codec.ReceiveBuffer() + codec.ReceiveIndex());
+        codec.Receive(&stream[i], 1, [&](const CFrameCodec::Received& frame) {
+            Ended e{i, frame.fault == CFrameCodec::Received::kGood, {}};
+            if (e.good) e.payload.assign(frame.payload, frame.payload + frame.length);
             ended.push_back(std::move(e));
-            codec.SetFrameComplete(false);
-            codec.SetReceiveIndex(0);
-        }
+        });
         FUZZ_CHECK(codec.ReceiveIndex() <= CFrameCodec::kMaxPayload);
         FUZZ_CHECK(codec.ReceiveState() >= CFrameCodec::kIdle &&
                    codec.ReceiveState() <= CFrameCodec::kCrc);

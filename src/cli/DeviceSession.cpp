@@ -183,6 +183,10 @@ void CDeviceSession::Handle(unsigned message) {
         g_LogFile.LogMsg("%s, line %d: (next)", __FILE__, __LINE__);
         g_LogFile.LogMsg("%s", "Zone controller is NOT connected.");
     }
+    if (message == WM_CONTROLLER_FAILED) {
+        const std::string failure = m_link->TakeFailure();
+        if (!failure.empty()) m_loggedBoxes.MessageBox(failure, MB_OK | MB_ICONHAND);
+    }
 }
 
 void CDeviceSession::ThrowIfInterrupted() const {

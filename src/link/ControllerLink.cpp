@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <utility>
 
 #include "log/LogFile.h"
 #include "platform/D2xx.h"
@@ -11,12 +13,20 @@
 namespace corvane {
 
 CControllerLink::CControllerLink(ID2xx& d2xx, IFramePoster& poster, IMessageBoxService& messageBox)
-    : m_d2xx(d2xx), m_poster(poster), m_messageBox(messageBox), m_port(d2xx, messageBox) {}
+    : m_d2xx(d2xx),
+      m_poster(poster),
+      m_messageBox(messageBox),
+      m_port(d2xx, [this](const std::string& text) { NoteFailure(text); }) {}
 
 CControllerLink::~CControllerLink() {
     // The hooks use our members: the thread must be gone before they are.
     StopThread();
     // The port closes itself quietly; the queue frees the items left in it.
+}
+
+void CControllerLink::RequestStop() {
+    CWorkerThread::RequestStop();
+    m_port.WakeWaiter();
 }
 
 void CControllerLink::OnThreadStart() {
@@ -36,6 +46,11 @@ void CControllerLink::OnThreadTick() {
             return;  // quiet: the next tick tries again
         }
         NoteOpenProblem({});
+        {
+            // A new connection: its first failure is told again.
+            std::lock_guard<std::mutex> guard(m_problemLock);
+            m_bFailureTold = false;
+        }
         // A frame cut off by the unplug can never complete; continuing it would swallow the
         // first reply after the reconnect. Only the receive side is reset.
         m_codec.ResetReceiver();
@@ -46,15 +61,40 @@ void CControllerLink::OnThreadTick() {
         m_poster.PostMessage(WM_CONTROLLER_CONNECTED);
         return;
     }
+    Poll();
+    NoteDropped(false);
+}
 
+void CControllerLink::OnThreadWait(std::chrono::milliseconds left) {
+    const bool wrote = WriteWaiting() != 0;
+    // A device that keeps saying "ready" with nothing to read would turn the wait into a spin:
+    // after two such wake-ups the rest of the pause waits for a stop or a Send only.
+    if (!m_port.IsOpen() || m_nIdleWakes >= 2) {
+        CWorkerThread::OnThreadWait(left);
+        m_nIdleWakes = 0;
+        return;
+    }
+    if (wrote) return;  // look again at once: more may have been handed over meanwhile
+    const auto start = std::chrono::steady_clock::now();
+    m_port.WaitForEvent(static_cast<std::uint32_t>(left.count()));
+    if (StopRequested()) return;
+    const bool wroteAfter = WriteWaiting() != 0;
+    std::size_t read = 0;
+    if (!Poll(&read)) return;
+    const bool early = std::chrono::steady_clock::now() - start < left;
+    m_nIdleWakes = (early && read == 0 && !wroteAfter) ? m_nIdleWakes + 1 : 0;
+}
+
+bool CControllerLink::Poll(std::size_t* read) {
     std::uint32_t rxBytes = 0, txBytes = 0, eventStatus = 0;
     if (!m_port.GetStatus(&rxBytes, &txBytes, &eventStatus)) {
         m_port.Close();
         m_poster.PostMessage(WM_CONTROLLER_DISCONNECTED);
-        return;
+        return false;
     }
     if (rxBytes != 0) ReadBytes(rxBytes);
-    NoteDropped(false);
+    if (read != nullptr) *read = rxBytes;
+    return true;
 }
 
 std::size_t CControllerLink::ReadBytes(std::uint32_t count) {
@@ -63,44 +103,36 @@ std::size_t CControllerLink::ReadBytes(std::uint32_t count) {
     std::size_t queued = 0;
     while (count > 0) {
         const std::uint32_t want = std::min<std::uint32_t>(count, buffer.size());
-        // The device reported these bytes waiting; if none come, stop for this tick rather
-        // than feed the codec a byte that was never read.
+        // The device reported these bytes waiting; if none come, stop for now rather than
+        // feed the codec a byte that was never read.
         const std::uint32_t got = std::min(m_port.Read(buffer.data(), want), want);
         if (got == 0) break;
         count -= got;
-        for (std::uint32_t i = 0; i < got; ++i) {
-            const std::uint16_t code = m_codec.UnstuffByte(buffer[i]);
-            if (code == CFrameCodec::kFrameStart) {
-                m_codec.SetReceiveState(CFrameCodec::kHeader);
-            } else if (code != CFrameCodec::kNothing && m_codec.ReceiveByte(code) == 1) {
-                // Every frame is delivered as it ends, so none waits behind another.
-                m_codec.SetFrameComplete(true);
-                if (DeliverFrame() != 0) ++queued;
-            }
-        }
+        // Every frame is delivered as it ends, so none waits behind another.
+        m_codec.Receive(buffer.data(), got, [&](const CFrameCodec::Received& frame) {
+            if (frame.fault == CFrameCodec::Received::kGood) ++queued;
+            Deliver(frame);
+        });
     }
     return queued;
 }
 
-std::size_t CControllerLink::DeliverFrame() {
-    if (!m_codec.FrameComplete()) return 0;
-    m_codec.SetFrameComplete(false);
-    if (!m_codec.CrcGood()) {
-        // An index below the shortest payload means the length byte ended the frame.
-        const std::size_t got = m_codec.ReceiveIndex();
-        ReportFrame(FrameEvent::kReceived,
-                    got < CFrameCodec::kMinPayload ? FrameEvent::kBadLength : FrameEvent::kBadCrc,
-                    m_codec.ReceiveBuffer(), got < CFrameCodec::kMinPayload ? 0 : got,
-                    m_codec.ReceiveLength());
-        m_codec.SetReceiveIndex(0);  // dropped without a trace
-        return 0;
+void CControllerLink::Deliver(const CFrameCodec::Received& frame) {
+    switch (frame.fault) {
+        case CFrameCodec::Received::kBadLength:
+            ReportFrame(FrameEvent::kReceived, FrameEvent::kBadLength, nullptr, 0,
+                        frame.lengthByte);
+            return;  // dropped without a trace
+        case CFrameCodec::Received::kBadCrc:
+            ReportFrame(FrameEvent::kReceived, FrameEvent::kBadCrc, frame.payload, frame.length,
+                        frame.lengthByte);
+            return;
+        case CFrameCodec::Received::kGood:
+            break;
     }
-    const std::size_t length = m_codec.ReceiveIndex();
-    ReportFrame(FrameEvent::kReceived, FrameEvent::kGood, m_codec.ReceiveBuffer(), length);
-    Enqueue(MakeInboundItem(m_codec.ReceiveBuffer(), length));
+    ReportFrame(FrameEvent::kReceived, FrameEvent::kGood, frame.payload, frame.length);
+    Enqueue(MakeInboundItem(frame.payload, frame.length));
     m_poster.PostMessage(WM_USER);
-    m_codec.SetReceiveIndex(0);
-    return length;
 }
 
 bool CControllerLink::Enqueue(InboundItem item) {
@@ -130,18 +162,57 @@ std::size_t CControllerLink::Send(const std::uint8_t* payload, std::size_t lengt
                                 MB_OK | MB_ICONHAND);
         return 0;
     }
-    std::array<std::uint8_t, CFrameCodec::kTxBufferSize> frame;
     std::size_t frameLength = 0;
     {
         std::lock_guard<std::mutex> guard(m_sendLock);
+        if (m_waiting.size() >= kMaxWaitingFrames) return 0;
         if (!m_codec.AssembleFrame(payload, length)) return 0;
         frameLength = m_codec.TransmitLength();
-        std::copy_n(m_codec.TransmitBuffer(), frameLength, frame.begin());
+        const std::uint8_t* frame = m_codec.TransmitBuffer();
+        m_waiting.push_back({std::vector<std::uint8_t>(frame, frame + frameLength),
+                             std::vector<std::uint8_t>(payload, payload + length)});
     }
-    // Outside the lock: a failed write shows a box.
-    const std::size_t written = m_port.Write(frame.data(), static_cast<std::uint32_t>(frameLength));
-    if (written != 0) ReportFrame(FrameEvent::kSent, FrameEvent::kGood, payload, length);
+    // Both waits: on the device while open, the plain pause while closed.
+    WakeThread();
+    m_port.WakeWaiter();
+    return frameLength;
+}
+
+std::size_t CControllerLink::WriteWaiting() {
+    std::vector<WaitingFrame> frames;
+    {
+        std::lock_guard<std::mutex> guard(m_sendLock);
+        frames.swap(m_waiting);
+    }
+    std::size_t written = 0;
+    for (const WaitingFrame& waiting : frames) {
+        // A failure is reported through the port's sink: logged, then posted once.
+        const auto length = static_cast<std::uint32_t>(waiting.frame.size());
+        if (m_port.Write(waiting.frame.data(), length) != length) {
+            // Each write on a stalled bridge waits for its bound: a stop does not wait for all.
+            if (IsRunning() && StopRequested()) break;
+            continue;
+        }
+        ReportFrame(FrameEvent::kSent, FrameEvent::kGood, waiting.payload.data(),
+                    waiting.payload.size());
+        ++written;
+    }
     return written;
+}
+
+std::string CControllerLink::TakeFailure() {
+    std::lock_guard<std::mutex> guard(m_problemLock);
+    return std::exchange(m_strFailure, {});
+}
+
+void CControllerLink::NoteFailure(const std::string& text) {
+    {
+        std::lock_guard<std::mutex> guard(m_problemLock);
+        if (m_bFailureTold) return;  // the log has every one; the user hears of the first
+        m_bFailureTold = true;
+        m_strFailure = text;
+    }
+    m_poster.PostMessage(WM_CONTROLLER_FAILED);
 }
 
 void CControllerLink::ReportFrame(FrameEvent::Direction direction, FrameEvent::Fault fault,

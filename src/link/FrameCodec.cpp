@@ -50,7 +50,8 @@ void CFrameCodec::ResetCodec() {
     m_wCrcAccum = 0;
     m_nCrcCount = 0;
     m_bCrcGood = 0;
-    m_bFrameComplete = 0;
+    m_nFrameLength = 0;
+    m_nWireBytes = 0;
     m_byHeader.store(0, std::memory_order_relaxed);
     m_aTxBuffer.fill(0);
     m_nTxLength = 0;
@@ -63,7 +64,8 @@ void CFrameCodec::ResetReceiver() {
     m_nRxIndex = 0;
     m_wCrcAccum = 0;
     m_nCrcCount = 0;
-    m_bFrameComplete = 0;
+    m_bCrcGood = 0;
+    m_nFrameLength = 0;
 }
 
 std::uint16_t CFrameCodec::UnstuffByte(std::uint8_t raw) {
@@ -121,32 +123,34 @@ int CFrameCodec::ReceiveByte(std::uint16_t code) {
     }
 }
 
-void CFrameCodec::SetReceiveState(int state) {
-    m_nRxState = state;
+bool CFrameCodec::TakeByte(std::uint8_t raw) {
+    ++m_nWireBytes;
+    const std::uint16_t code = UnstuffByte(raw);
+    if (code == kFrameStart) {
+        m_nRxState = kHeader;
+        m_nWireBytes = 2;
+        return false;
+    }
+    if (code == kNothing || ReceiveByte(code) != 1) return false;
+    // The payload stays in the buffer for the report; the next frame starts from index 0.
+    m_nFrameLength = m_nRxIndex;
+    m_nRxIndex = 0;
+    return true;
 }
+
+CFrameCodec::Received CFrameCodec::LastFrame() const {
+    // An index below the shortest payload means the length byte ended the frame.
+    if (m_nFrameLength < kMinPayload)
+        return {Received::kBadLength, nullptr, 0, m_nRxLength, m_nWireBytes};
+    return {m_bCrcGood ? Received::kGood : Received::kBadCrc, m_aRxBuffer.data(), m_nFrameLength,
+            m_nRxLength, m_nWireBytes};
+}
+
 int CFrameCodec::ReceiveState() const {
     return m_nRxState;
 }
-bool CFrameCodec::CrcGood() const {
-    return m_bCrcGood != 0;
-}
-bool CFrameCodec::FrameComplete() const {
-    return m_bFrameComplete != 0;
-}
-void CFrameCodec::SetFrameComplete(bool complete) {
-    m_bFrameComplete = complete ? 1 : 0;
-}
-std::uint8_t CFrameCodec::ReceiveIndex() const {
+std::size_t CFrameCodec::ReceiveIndex() const {
     return m_nRxIndex;
-}
-std::uint8_t CFrameCodec::ReceiveLength() const {
-    return m_nRxLength;
-}
-void CFrameCodec::SetReceiveIndex(std::uint8_t index) {
-    m_nRxIndex = index;
-}
-const std::uint8_t* CFrameCodec::ReceiveBuffer() const {
-    return m_aRxBuffer.data();
 }
 
 // The header byte carries no other data with it, so relaxed ordering is enough.

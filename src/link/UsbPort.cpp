@@ -2,9 +2,9 @@
 
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "log/LogFile.h"
-#include "platform/MessageBox.h"
 
 namespace corvane {
 namespace {
@@ -36,8 +36,8 @@ constexpr bool kReported = false;
 
 }  // namespace
 
-CUsbPort::CUsbPort(ID2xx& d2xx, IMessageBoxService& messageBox)
-    : m_d2xx(d2xx), m_messageBox(messageBox) {}
+CUsbPort::CUsbPort(ID2xx& d2xx, FailureSink onFailure)
+    : m_d2xx(d2xx), m_onFailure(std::move(onFailure)) {}
 
 CUsbPort::~CUsbPort() {
     if (FT_HANDLE handle = Handle()) m_d2xx.FT_Close(handle);
@@ -126,14 +126,21 @@ std::uint32_t CUsbPort::UserEESize() {
     return size;
 }
 
+bool CUsbPort::WaitForEvent(std::uint32_t timeoutMs) {
+    return CheckFtStatus("WaitForEvent", m_d2xx.FT_WaitForEvent(Handle(), timeoutMs), kQuiet);
+}
+
+void CUsbPort::WakeWaiter() {
+    m_d2xx.FT_WakeWaiter();
+}
+
 bool CUsbPort::CheckFtStatus(const char* operation, FT_STATUS status, bool quiet) {
     if (status == FT_OK) return true;
     if (quiet) return false;
     const std::string text =
         std::string("USB function ") + operation + " failed: " + FtStatusText(status);
     g_LogFile.LogMsg("%s", text.c_str());
-    // No lock of ours is held here: on the link thread this may wait for the user.
-    m_messageBox.MessageBox(text, MB_OK | MB_ICONHAND);  // a failure, shown as one
+    if (m_onFailure) m_onFailure(text);
     return false;
 }
 

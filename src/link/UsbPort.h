@@ -1,26 +1,30 @@
 #pragma once
 // One device handle of the USB bridge. Every operation makes at most one device call and turns
 // its status into a result; some failures are only returned (quiet), others are also logged
-// and shown to the user (reported).
+// and handed to the failure sink (reported), which the link turns into a posted event: no box
+// is raised here, on whatever thread failed.
 //
-// The link thread opens, polls, reads and closes the port while the user-interface thread
-// writes through it, so the handle field is guarded by a lock. The lock covers only reading or
-// changing the field: it is never held during a device call or while a failure box is up. A
-// write that races a close hands the backend either the handle being closed, which the backend
-// then refuses cleanly, or the null handle; either way it fails with a reported error.
+// The link thread alone uses the port in the programs; the handle field is still guarded by a
+// lock, covering only reading or changing the field, never a device call, so a call from
+// another thread (tests) racing a close hands the backend either the handle being closed, which
+// the backend then refuses cleanly, or the null handle; either way it fails with a report.
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
+#include <string>
 
 #include "platform/D2xx.h"
 
 namespace corvane {
 
-class IMessageBoxService;
-
 class CUsbPort {
   public:
-    CUsbPort(ID2xx& d2xx, IMessageBoxService& messageBox);
+    // Told "USB function <op> failed: <text>" for each reported failure, on the failing
+    // thread; must not block.
+    using FailureSink = std::function<void(const std::string& text)>;
+
+    CUsbPort(ID2xx& d2xx, FailureSink onFailure);
     virtual ~CUsbPort();  // closes an open device without any report
 
     CUsbPort(const CUsbPort&) = delete;
@@ -36,10 +40,14 @@ class CUsbPort {
     bool PutFlowControl(std::uint16_t mode);
     bool PutDTR(bool on);
     std::uint32_t UserEESize();
+    // Waits at most timeoutMs for bytes, a failure of the device or the backend's wake-up
+    // (ID2xx::FT_WaitForEvent); quiet.
+    bool WaitForEvent(std::uint32_t timeoutMs);
+    void WakeWaiter();
     bool IsOpen() const;
 
     // True for FT_OK. Otherwise false, and unless quiet, "USB function <op> failed: <text>"
-    // goes to the activity log and to a modal box with an OK button.
+    // goes to the activity log and to the failure sink.
     bool CheckFtStatus(const char* operation, FT_STATUS status, bool quiet);
     static const char* FtStatusText(FT_STATUS status);
 
@@ -47,7 +55,7 @@ class CUsbPort {
     FT_HANDLE Handle() const;
 
     ID2xx& m_d2xx;
-    IMessageBoxService& m_messageBox;
+    FailureSink m_onFailure;
     mutable std::mutex m_handleLock;  // guards m_hDevice only
     FT_HANDLE m_hDevice = nullptr;    // null while closed
 };

@@ -73,18 +73,35 @@ void CWorkerThread::StopThread() {
         m_thread.join();
 }
 
+void CWorkerThread::WakeThread() {
+    {
+        std::lock_guard<std::mutex> guard(m_wakeLock);
+        m_bWoken = true;
+    }
+    m_wake.notify_all();
+}
+
+void CWorkerThread::OnThreadWait(std::chrono::milliseconds left) {
+    std::unique_lock<std::mutex> lock(m_wakeLock);
+    // Spurious wake-ups wait on.
+    m_wake.wait_for(lock, left, [&] { return m_bStop != 0 || m_bWoken; });
+    m_bWoken = false;
+}
+
 void CWorkerThread::ThreadMain() {
+    using Clock = std::chrono::steady_clock;
     OnThreadStart();
+    const auto period = [this] { return std::chrono::milliseconds(m_nPeriod.load()); };
+    auto nextTick = Clock::now() + (TickAtStart() ? std::chrono::milliseconds(0) : period());
     while (m_bStop == 0) {
-        {
-            std::unique_lock<std::mutex> lock(m_wakeLock);
-            const auto deadline =
-                std::chrono::steady_clock::now() + std::chrono::milliseconds(m_nPeriod.load());
-            // Only a stop ends the pause early; spurious wake-ups wait on.
-            m_wake.wait_until(lock, deadline, [&] { return m_bStop != 0; });
+        const auto now = Clock::now();
+        if (now >= nextTick) {
+            OnThreadTick();
+            nextTick = Clock::now() + period();
+            continue;
         }
-        if (m_bStop != 0) break;
-        OnThreadTick();
+        // Rounded up, so a wait never ends just short of the tick and comes round again.
+        OnThreadWait(std::chrono::ceil<std::chrono::milliseconds>(nextTick - now));
     }
     OnThreadEnd();
     SetRunning(false);

@@ -3,9 +3,11 @@
 // supplies the work through three hooks, all called on the worker thread: once at start, once
 // per period, once at the end.
 //
-// The period is a pause between ticks: the first tick comes one period after Start, each next
-// one a period after the previous tick ended. RequestStop also wakes the pause, so a stop takes
-// effect at once instead of up to a period later; no tick starts after it.
+// The period is a pause between ticks: the first tick comes one period after Start (at once for
+// a subclass whose TickAtStart says so), each next one a period after the previous tick ended.
+// The pause is the subclass's OnThreadWait, called with the time left until the next tick; it
+// may return early, having done work of its own, and is called again for the rest. RequestStop
+// also wakes the pause, so a stop takes effect at once; no tick starts after it.
 //
 // Shutdown: the owner calls RequestStop, then WaitStopped with a time-out, then destroys the
 // object. A subclass whose hooks use its own members must call StopThread() in its destructor,
@@ -45,6 +47,13 @@ class CWorkerThread {
     virtual void OnThreadStart() {}
     virtual void OnThreadTick() = 0;
     virtual void OnThreadEnd() {}
+    virtual bool TickAtStart() const { return false; }
+    // The pause before the next tick, left long at most. This one waits until the time is up,
+    // a stop is requested or WakeThread is called.
+    virtual void OnThreadWait(std::chrono::milliseconds left);
+    // Any thread: ends the pause in progress at once (or the next one, if none is).
+    void WakeThread();
+    bool StopRequested() const { return m_bStop != 0; }
 
   private:
     void ThreadMain();
@@ -56,8 +65,9 @@ class CWorkerThread {
     mutable std::mutex m_runningLock;  // guards m_bRunning
     bool m_bRunning = false;
 
-    std::mutex m_wakeLock;  // guards the wake wait; only RequestStop signals it
+    std::mutex m_wakeLock;  // guards the wake wait and m_bWoken
     std::condition_variable m_wake;
+    bool m_bWoken = false;
 
     std::mutex m_stoppedLock;  // guards m_bStopped (the stopped event)
     std::condition_variable m_stoppedChanged;

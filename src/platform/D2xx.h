@@ -36,8 +36,8 @@ inline constexpr std::uint8_t FT_STOP_BITS_1 = 0;
 inline constexpr std::uint8_t FT_PARITY_NONE = 0;
 inline constexpr std::uint16_t FT_FLOW_NONE = 0;
 
-// One device backend. Implementations must be safe to call from two threads at once
-// (the link thread polls and reads while the user-interface thread writes).
+// One device backend. Implementations must be safe to call from two threads at once (the link
+// thread uses the device; anyone may wake its wait, and tests call from both sides).
 class ID2xx {
   public:
     virtual ~ID2xx() = default;
@@ -57,6 +57,14 @@ class ID2xx {
     virtual FT_STATUS FT_SetDtr(FT_HANDLE handle) = 0;
     virtual FT_STATUS FT_ClrDtr(FT_HANDLE handle) = 0;
     virtual FT_STATUS FT_EE_UASize(FT_HANDLE handle, std::uint32_t* size) = 0;
+
+    // Our form of the driver's event notification: waits at most timeoutMs until bytes wait
+    // to be read on handle or the device has failed, so a reader need not poll. FT_WakeWaiter
+    // (any thread) ends a wait at once; one that comes while no wait is in progress ends the
+    // next wait at once, so a wake-up is never lost. FT_OK however the wait ended, unless the
+    // handle itself is bad; the caller then asks FT_GetStatus what there is.
+    virtual FT_STATUS FT_WaitForEvent(FT_HANDLE handle, std::uint32_t timeoutMs) = 0;
+    virtual void FT_WakeWaiter() = 0;
 
     // Why the last FT_Open failed, in words a user can act on ("no FTDI serial port found",
     // "permission denied on /dev/ttyUSB0: ..."); empty after a successful open.

@@ -8,6 +8,8 @@ namespace corvane {
 inline constexpr unsigned WM_USER = 0x0400;                     // an inbound item was queued
 inline constexpr unsigned WM_CONTROLLER_CONNECTED = 0x8001;     // WM_APP + 1
 inline constexpr unsigned WM_CONTROLLER_DISCONNECTED = 0x8002;  // WM_APP + 2
+// A device call failed (the link's TakeFailure says which); posted once per connection.
+inline constexpr unsigned WM_CONTROLLER_FAILED = 0x8003;  // WM_APP + 3
 
 class IFramePoster {
   public:

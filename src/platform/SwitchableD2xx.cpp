@@ -12,6 +12,8 @@ void CSwitchableD2xx::Switch(std::unique_ptr<ID2xx> backend) {
         m_pBackend = std::move(backend);
         ++m_nGeneration;
     }
+    // A wait on the old backend would go on to its time-out; its handle is no longer ours.
+    if (old) old->FT_WakeWaiter();
     // old goes here unless a handle still holds it.
 }
 
@@ -118,6 +120,19 @@ FT_STATUS CSwitchableD2xx::FT_ClrDtr(FT_HANDLE handle) {
 
 FT_STATUS CSwitchableD2xx::FT_EE_UASize(FT_HANDLE handle, std::uint32_t* size) {
     return Forward(handle, [&](ID2xx& d, FT_HANDLE h) { return d.FT_EE_UASize(h, size); });
+}
+
+FT_STATUS CSwitchableD2xx::FT_WaitForEvent(FT_HANDLE handle, std::uint32_t timeoutMs) {
+    return Forward(handle, [&](ID2xx& d, FT_HANDLE h) { return d.FT_WaitForEvent(h, timeoutMs); });
+}
+
+void CSwitchableD2xx::FT_WakeWaiter() {
+    std::shared_ptr<ID2xx> backend;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        backend = m_pBackend;
+    }
+    if (backend) backend->FT_WakeWaiter();
 }
 
 std::string CSwitchableD2xx::OpenProblem() const {

@@ -41,6 +41,9 @@ class CSwitchableD2xx : public ID2xx {
     FT_STATUS FT_SetDtr(FT_HANDLE handle) override;
     FT_STATUS FT_ClrDtr(FT_HANDLE handle) override;
     FT_STATUS FT_EE_UASize(FT_HANDLE handle, std::uint32_t* size) override;
+    FT_STATUS FT_WaitForEvent(FT_HANDLE handle, std::uint32_t timeoutMs) override;
+    // Wakes the current backend; Switch wakes the one it replaces, whose wait is then over.
+    void FT_WakeWaiter() override;
     std::string OpenProblem() const override;
 
   private:

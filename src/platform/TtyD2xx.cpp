@@ -1,5 +1,6 @@
 #include "platform/TtyD2xx.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -78,7 +79,49 @@ CTtyD2xx::CTtyD2xx(std::string path, Discovery discover)
       m_discover(discover            ? std::move(discover)
                  : m_strPath.empty() ? WatchedFtdiDiscovery()
                                      : Discovery{}),
-      m_ports([](int& fd) { CloseTty(fd); }) {}
+      m_ports([](int& fd) { CloseTty(fd); }) {
+    int fds[2] = {-1, -1};
+    if (::pipe2(fds, O_NONBLOCK | O_CLOEXEC) == 0) {
+        m_wakeRead = fds[0];
+        m_wakeWrite = fds[1];
+    }
+}
+
+CTtyD2xx::~CTtyD2xx() {
+    if (m_wakeRead >= 0) ::close(m_wakeRead);
+    if (m_wakeWrite >= 0) ::close(m_wakeWrite);
+}
+
+void CTtyD2xx::FT_WakeWaiter() {
+    if (m_wakeWrite < 0) return;
+    const unsigned char byte = 1;
+    // A full pipe already holds a wake-up; nothing more is needed.
+    while (::write(m_wakeWrite, &byte, 1) < 0 && errno == EINTR) {
+    }
+}
+
+FT_STATUS CTtyD2xx::FT_WaitForEvent(FT_HANDLE handle, std::uint32_t timeoutMs) {
+    return m_ports.With(handle, [&](int fd) {
+        pollfd pfds[2] = {{fd, POLLIN, 0}, {m_wakeRead, POLLIN, 0}};
+        const nfds_t count = m_wakeRead >= 0 ? 2 : 1;
+        using Clock = std::chrono::steady_clock;
+        const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            const int ready =
+                ::poll(pfds, count, left.count() > 0 ? static_cast<int>(left.count()) : 0);
+            if (ready < 0 && errno == EINTR) continue;  // a signal: wait on
+            break;
+        }
+        if (count == 2 && (pfds[1].revents & POLLIN) != 0) {
+            unsigned char drain[64];
+            while (::read(m_wakeRead, drain, sizeof drain) > 0) {
+            }
+        }
+        return FT_OK;  // bytes, a hang-up or a wake-up: the caller asks what there is
+    });
+}
 
 std::string CTtyD2xx::OpenProblem() const {
     return m_ports.OpenProblem();
@@ -92,7 +135,9 @@ FT_STATUS CTtyD2xx::FT_Open(int deviceNumber, FT_HANDLE* handle) {
 }
 
 FT_STATUS CTtyD2xx::FT_Close(FT_HANDLE handle) {
-    // Waits for a read or write in progress on another thread, then no one can start one.
+    // A wait in progress on another thread holds the port: end it first. Then the close
+    // waits for a call in progress, and no one can start one.
+    FT_WakeWaiter();
     return m_ports.Close(handle);
 }
 

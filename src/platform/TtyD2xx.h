@@ -29,7 +29,7 @@ class CTtyD2xx : public ID2xx {
     // device came or went (WatchedFtdiDiscovery), so a bridge plugged in later is found at
     // the next open and waiting for one costs nothing.
     explicit CTtyD2xx(std::string path = {}, Discovery discover = {});
-    ~CTtyD2xx() override = default;
+    ~CTtyD2xx() override;
 
     CTtyD2xx(const CTtyD2xx&) = delete;
     CTtyD2xx& operator=(const CTtyD2xx&) = delete;
@@ -50,6 +50,9 @@ class CTtyD2xx : public ID2xx {
     FT_STATUS FT_SetDtr(FT_HANDLE handle) override;
     FT_STATUS FT_ClrDtr(FT_HANDLE handle) override;
     FT_STATUS FT_EE_UASize(FT_HANDLE handle, std::uint32_t* size) override;
+    // poll() on the descriptor and on a wake-up pipe of this object's own.
+    FT_STATUS FT_WaitForEvent(FT_HANDLE handle, std::uint32_t timeoutMs) override;
+    void FT_WakeWaiter() override;
 
     std::string OpenProblem() const override;
 
@@ -60,10 +63,15 @@ class CTtyD2xx : public ID2xx {
     const std::string m_strPath;
     const Discovery m_discover;
 
-    // The open descriptors. A call holds one's lock for each operation on it; only a write
-    // waits under it, for room in the output queue and at most kWriteTimeoutMs; reads and
-    // status calls never wait.
+    // The open descriptors. A call holds one's lock for each operation on it; a write waits
+    // under it for room in the output queue, at most kWriteTimeoutMs, and FT_WaitForEvent for
+    // bytes, at most its time-out (a close wakes it first); reads and status calls never wait.
     CPortTable<int> m_ports;
+
+    // The wake-up pipe: FT_WakeWaiter writes a byte, the wait that sees it drains the pipe.
+    // Both ends non-blocking; -1 when the system gave none (waits then end at their time-out).
+    int m_wakeRead = -1;
+    int m_wakeWrite = -1;
 };
 
 }  // namespace corvane

@@ -175,6 +175,10 @@ bool CCvcconfigApp::InitInstance() {
     m_services.SetLink(m_pLink.get());
     m_pFrame->SetLink(m_pLink.get());
     m_pFrame->SetInboundHandler([this] { m_pump.Schedule(); });
+    m_pFrame->SetFailureHandler([this] {
+        const std::string failure = m_pLink->TakeFailure();
+        if (!failure.empty()) m_boxes.MessageBox(failure, MB_OK | MB_ICONHAND);
+    });
     m_pShell->SetLink(m_pLink.get());
     installer->SetLink(m_pLink.get());
     m_pLink->Start(kLinkPeriodMs);

@@ -120,6 +120,9 @@ bool CMainFrame::event(QEvent* event) {
         case WM_USER:
             if (m_onInbound) m_onInbound();
             break;
+        case WM_CONTROLLER_FAILED:
+            if (m_onFailure) m_onFailure();
+            break;
         default:
             break;
     }

@@ -44,6 +44,9 @@ class CMainFrame : public QMainWindow {
     // Called on the user-interface thread after a WM_USER; it should dispatch (or schedule)
     // the waiting items.
     void SetInboundHandler(std::function<void()> handler) { m_onInbound = std::move(handler); }
+    // Called on the user-interface thread after a 0x8003 (a device call failed): it should
+    // show the link's failure.
+    void SetFailureHandler(std::function<void()> handler) { m_onFailure = std::move(handler); }
 
     CMainMenu& Menu() const { return *m_pMenu; }
     const QString& ConnectionText() const { return m_strConnection; }
@@ -84,6 +87,7 @@ class CMainFrame : public QMainWindow {
     CDocumentLifecycle* m_pLifecycle = nullptr;
     CControllerLink* m_pLink = nullptr;
     std::function<void()> m_onInbound;
+    std::function<void()> m_onFailure;
 };
 
 }  // namespace corvane

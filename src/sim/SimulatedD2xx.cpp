@@ -1,5 +1,6 @@
 #include "sim/SimulatedD2xx.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -14,25 +15,66 @@ constexpr std::uintptr_t kHandleBase = 0x5A000;
 
 CSimulatedD2xx::CSimulatedD2xx(SimSettings settings, Clock clock)
     : m_clock(clock ? std::move(clock) : Clock([] { return std::chrono::steady_clock::now(); })),
+      m_bRealClock(!clock),
       m_sim(settings),
       m_wire(settings.faults),
       m_plug(settings.faults, m_clock()) {}
 
 void CSimulatedD2xx::Unplug() {
-    std::lock_guard lock(m_mutex);
-    AdvanceLocked(m_clock());
-    if (m_plug.IsPlugged()) {
-        m_plug.UnplugNow();
-        LoseLineLocked();
+    {
+        std::lock_guard lock(m_mutex);
+        AdvanceLocked(m_clock());
+        if (m_plug.IsPlugged()) {
+            m_plug.UnplugNow();
+            LoseLineLocked();
+        }
     }
+    m_changed.notify_all();
 }
 
 void CSimulatedD2xx::Plug() {
-    std::lock_guard lock(m_mutex);
-    AdvanceLocked(m_clock());
-    if (!m_plug.IsPlugged()) {
-        m_plug.Plug();
-        m_sim.OnPlugged();
+    {
+        std::lock_guard lock(m_mutex);
+        AdvanceLocked(m_clock());
+        if (!m_plug.IsPlugged()) {
+            m_plug.Plug();
+            m_sim.OnPlugged();
+        }
+    }
+    m_changed.notify_all();
+}
+
+void CSimulatedD2xx::FT_WakeWaiter() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_bWoken = true;
+    }
+    m_changed.notify_all();
+}
+
+FT_STATUS CSimulatedD2xx::FT_WaitForEvent(FT_HANDLE handle, std::uint32_t timeoutMs) {
+    using Steady = std::chrono::steady_clock;
+    const auto deadline = Steady::now() + std::chrono::milliseconds(timeoutMs);
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        const TimePoint now = m_clock();
+        AdvanceLocked(now);
+        const FT_STATUS status = CheckHandleLocked(handle);
+        if (status == FT_INVALID_HANDLE) return status;
+        // The caller looks at everything after a wait, so one look answers every wake-up.
+        if (status != FT_OK || std::exchange(m_bWoken, false) || m_wire.ReadyCount(now) > 0)
+            return FT_OK;
+        auto until = deadline;
+        if (m_bRealClock) {
+            if (const auto next = m_wire.NextReady(); next && *next < until) until = *next;
+            if (const auto change = m_plug.NextChange(); change && *change < until) until = *change;
+        }
+        const auto steadyNow = Steady::now();
+        if (steadyNow >= deadline) return FT_OK;
+        // A change due already is taken at the next look; never spin on it.
+        if (until <= steadyNow)
+            until = std::min(deadline, steadyNow + std::chrono::milliseconds(1));
+        m_changed.wait_until(lock, until);
     }
 }
 
@@ -132,6 +174,7 @@ FT_STATUS CSimulatedD2xx::FT_Write(FT_HANDLE handle, const void* buffer, std::ui
                                    m_wire.InputDelay(count));
     m_wire.Push(m_sim.TakeOutput(), arrived);
     if (bytesWritten != nullptr) *bytesWritten = count;
+    m_changed.notify_all();  // a wait elsewhere learns when the answer is due
     return FT_OK;
 }
 

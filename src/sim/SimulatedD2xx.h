@@ -5,6 +5,7 @@
 // fails and a handle from before the unplug fails every call. Safe to call from any thread.
 
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -49,6 +50,10 @@ class CSimulatedD2xx : public ID2xx {
     FT_STATUS FT_SetDtr(FT_HANDLE handle) override;
     FT_STATUS FT_ClrDtr(FT_HANDLE handle) override;
     FT_STATUS FT_EE_UASize(FT_HANDLE handle, std::uint32_t* size) override;
+    // Waits on a condition of the device's lock, until the wire's next byte is due (with the
+    // real clock; a clock moved by hand can only be waited out), a wake-up or the time-out.
+    FT_STATUS FT_WaitForEvent(FT_HANDLE handle, std::uint32_t timeoutMs) override;
+    void FT_WakeWaiter() override;
     std::string OpenProblem() const override;
 
   private:
@@ -60,7 +65,10 @@ class CSimulatedD2xx : public ID2xx {
     FT_HANDLE CurrentHandleLocked() const;
 
     Clock m_clock;
+    const bool m_bRealClock;  // m_clock is steady_clock's, so wire times can be waited for
     mutable std::mutex m_mutex;
+    std::condition_variable m_changed;  // a wake-up, a plug change, bytes put on the wire
+    bool m_bWoken = false;
     CZoneControllerSim m_sim;
     CSimWire m_wire;
     CSimPlugSchedule m_plug;

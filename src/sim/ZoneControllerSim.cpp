@@ -39,28 +39,16 @@ void CZoneControllerSim::SetObserver(std::function<void(const SimEvent&)> observ
 }
 
 void CZoneControllerSim::Receive(const std::uint8_t* data, std::size_t length) {
-    for (std::size_t i = 0; i < length; ++i) {
-        ++m_nWireBytes;
-        const std::uint16_t code = m_codec.UnstuffByte(data[i]);
-        if (code == CFrameCodec::kFrameStart) {
-            m_codec.SetReceiveState(CFrameCodec::kHeader);
-            m_nWireBytes = 2;
-            continue;
-        }
-        if (code == CFrameCodec::kNothing || m_codec.ReceiveByte(code) != 1) continue;
-
+    m_codec.Receive(data, length, [&](const CFrameCodec::Received& frame) {
         const std::uint8_t header = m_codec.HeaderByte();
-        const std::size_t n = m_codec.ReceiveIndex();
-        if (m_codec.CrcGood()) {
-            SimPayload payload(m_codec.ReceiveBuffer(), m_codec.ReceiveBuffer() + n);
-            m_codec.SetReceiveIndex(0);
-            Notify(SimEvent::kRequest, header, m_nWireBytes, payload);
+        if (frame.fault == CFrameCodec::Received::kGood) {
+            SimPayload payload(frame.payload, frame.payload + frame.length);
+            Notify(SimEvent::kRequest, header, frame.wireBytes, payload);
             HandleRequest(payload.data(), payload.size());
         } else {
-            m_codec.SetReceiveIndex(0);
-            Notify(SimEvent::kBadFrame, header, m_nWireBytes, {});
+            Notify(SimEvent::kBadFrame, header, frame.wireBytes, {});
         }
-    }
+    });
 }
 
 std::vector<SimChunk> CZoneControllerSim::TakeOutput() {

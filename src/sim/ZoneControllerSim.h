@@ -85,7 +85,6 @@ class CZoneControllerSim {
 
     SimSettings m_settings;
     CFrameCodec m_codec;
-    std::size_t m_nWireBytes = 0;
 
     bool m_bProgrammed = false;
     CSetup m_stored;

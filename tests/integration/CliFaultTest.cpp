@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "link/ControllerLink.h"
 #include "platform/TtyD2xx.h"
@@ -75,29 +76,37 @@ TEST_F(CliFault, ControllerThatNeverReadsFailsAWriteWithinABoundAndStopsPromptly
     std::vector<std::uint8_t> payload(185, 0x1B);  // the longest frame on the wire
     payload[0] = 0x00;
     payload[1] = 0xFD;
+    // The sender (the user-interface thread) never waits on the device: its longest Send is
+    // measured while the link thread's writes stall on the full terminal.
     int sent = 0;
-    std::chrono::milliseconds longest{};
+    std::chrono::microseconds longest{};
     const auto deadline = Clock::now() + 30s;
-    while (Clock::now() < deadline) {
+    while (Clock::now() < deadline && poster.Count(WM_CONTROLLER_FAILED) == 0) {
         const auto start = Clock::now();
         const std::size_t n = link.Send(payload.data(), payload.size());
         longest = std::max(
-            longest, std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start));
-        if (n == 0) break;
-        ++sent;
+            longest, std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start));
+        if (n != 0)
+            ++sent;
+        else
+            std::this_thread::sleep_for(5ms);  // the link's queue is full: try again later
     }
     EXPECT_GT(sent, 0);
-    EXPECT_FALSE(boxes.Calls().empty()) << "a write that could not go out was not reported";
-    EXPECT_LT(longest, 2s);
+    ASSERT_TRUE(poster.WaitFor(WM_CONTROLLER_FAILED, 5s))
+        << "a write that could not go out was not reported";
+    const std::string failure = link.TakeFailure();
+    EXPECT_EQ(failure, "USB function Write failed: FT_IO_ERROR");
+    EXPECT_EQ(poster.Count(WM_CONTROLLER_FAILED), 1u) << "told once per connection";
+    EXPECT_TRUE(boxes.Calls().empty()) << "no box from the link thread";
+    EXPECT_LT(longest, 20ms);
     const auto stopStart = Clock::now();
     link.RequestStop();
     EXPECT_TRUE(link.WaitStopped(5s));
     EXPECT_LT(Clock::now() - stopStart, 2s);
     std::printf(
-        "[ figures  ] never-reading controller: %d frames of 380 bytes went out, the next "
-        "write failed after %lld ms, box: %s\n",
-        sent, static_cast<long long>(longest.count()),
-        boxes.Calls().empty() ? "(none)" : boxes.Calls().front().text.c_str());
+        "[ figures  ] never-reading controller: %d frames handed over, the longest Send took "
+        "%lld us, failure: %s\n",
+        sent, static_cast<long long>(longest.count()), failure.c_str());
 }
 
 // The command still does its work; the run then says its log could not be kept and ends with

@@ -36,18 +36,10 @@ inline std::vector<Bytes> ReferenceDecode(const Bytes& stream) {
     CFrameCodec codec;
     codec.ResetCodec();
     std::vector<Bytes> good;
-    for (std::uint8_t byte : stream) {
-        const std::uint16_t code = codec.UnstuffByte(byte);
-        if (code == CFrameCodec::kFrameStart) {
-            codec.SetReceiveState(CFrameCodec::kHeader);
-        } else if (code != CFrameCodec::kNothing && codec.ReceiveByte(code) == 1) {
-            if (codec.CrcGood()) {
-                good.emplace_back(codec.ReceiveBuffer(),
-                                  codec.ReceiveBuffer() + codec.ReceiveIndex());
-            }
-            codec.SetReceiveIndex(0);
-        }
-    }
+    codec.Receive(stream.data(), stream.size(), [&](const CFrameCodec::Received& frame) {
+        if (frame.fault == CFrameCodec::Received::kGood)
+            good.emplace_back(frame.payload, frame.payload + frame.length);
+    });
     return good;
 }
 

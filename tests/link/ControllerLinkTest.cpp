@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "link/ControllerLink.h"
@@ -93,13 +94,18 @@ TEST_F(ControllerLinkTest, PluggingInPostsConnectedOnceAndConfiguresTheLine) {
     EXPECT_EQ(m_device.Calls(FakeD2xx::kGetStatus), 4);
 }
 
-TEST_F(ControllerLinkTest, ConfigurationFailuresAreShownButStillConnect) {
+TEST_F(ControllerLinkTest, ConfigurationFailuresArePostedOnceButStillConnect) {
     m_device.Plug();
     m_device.Fail(FakeD2xx::kSetBaudRate, FT_INVALID_BAUD_RATE, 1);
+    m_device.Fail(FakeD2xx::kSetDataCharacteristics, FT_IO_ERROR, 1);
     m_link.OnThreadTick();
-    EXPECT_EQ(m_poster.Count(WM_CONTROLLER_CONNECTED), 1u);
-    EXPECT_EQ(m_boxes.Texts(),
-              std::vector<std::string>{"USB function SetBaudRate failed: FT_INVALID_BAUD_RATE"});
+    EXPECT_EQ(m_poster.Messages(),
+              (std::vector<unsigned>{WM_CONTROLLER_FAILED, WM_CONTROLLER_CONNECTED}));
+    // The first failure of the connection is told; the log has both. No box on this thread.
+    EXPECT_EQ(m_link.TakeFailure(), "USB function SetBaudRate failed: FT_INVALID_BAUD_RATE");
+    EXPECT_EQ(m_link.TakeFailure(), "");
+    EXPECT_EQ(m_boxes.Count(), 0u);
+    EXPECT_EQ(test::Occurrences(test::LogText(), "SetDataParameters failed: FT_IO_ERROR"), 1u);
 }
 
 TEST_F(ControllerLinkTest, UnpluggingPostsDisconnectedOnceThenRetriesSilently) {
@@ -321,6 +327,8 @@ TEST_F(ControllerLinkTest, SendWhileNotDetectedShowsTheBoxAndWritesNothing) {
 TEST_F(ControllerLinkTest, SendWritesTheWholeFrameInOneCall) {
     Connect();
     EXPECT_EQ(m_link.Send(kPayloadA.data(), kPayloadA.size()), kFrameA.size());
+    EXPECT_EQ(m_device.Calls(FakeD2xx::kWrite), 0) << "Send only hands the frame over";
+    EXPECT_EQ(m_link.WriteWaiting(), 1u);
     EXPECT_EQ(m_device.Written(), kFrameA);
     EXPECT_EQ(m_device.Calls(FakeD2xx::kWrite), 1);
 
@@ -331,6 +339,7 @@ TEST_F(ControllerLinkTest, SendWritesTheWholeFrameInOneCall) {
     const Bytes frame = Frame(escapes);
     EXPECT_GE(frame.size(), 2u + 1 + 1 + 2 * 185 + 2);
     EXPECT_EQ(m_link.Send(escapes.data(), escapes.size()), frame.size());
+    EXPECT_EQ(m_link.WriteWaiting(), 1u);
     EXPECT_EQ(m_device.Written(), frame);
     EXPECT_EQ(m_device.Calls(FakeD2xx::kWrite), 2);
     EXPECT_EQ(m_boxes.Count(), 0u);
@@ -342,18 +351,51 @@ TEST_F(ControllerLinkTest, SendEchoesTheHeaderOfTheLastReceivedFrame) {
     m_link.OnThreadTick();
     ASSERT_TRUE(m_link.Dequeue());
     m_link.Send(kPayloadA.data(), kPayloadA.size());
+    m_link.WriteWaiting();
     const Bytes written = m_device.Written();
     ASSERT_GE(written.size(), 3u);
     EXPECT_EQ(Bytes(written.begin(), written.begin() + 3), (Bytes{0x1B, 0x02, 0x07}));
 }
 
-TEST_F(ControllerLinkTest, SendAfterTheLinkClosedThePortFailsWithAReport) {
+TEST_F(ControllerLinkTest, SendAfterTheLinkClosedThePortFailsWithAPostedReport) {
     Connect();
     m_device.Unplug();
     m_link.OnThreadTick();  // closes; the main frame has not yet handled 0x8002
+    EXPECT_EQ(m_link.Send(kPayloadA.data(), kPayloadA.size()), kFrameA.size());
+    EXPECT_EQ(m_link.WriteWaiting(), 0u);
+    EXPECT_EQ(m_poster.Count(WM_CONTROLLER_FAILED), 1u);
+    EXPECT_EQ(m_link.TakeFailure(), "USB function Write failed: FT_INVALID_HANDLE");
+    EXPECT_EQ(m_boxes.Count(), 0u);
+}
+
+TEST_F(ControllerLinkTest, WriteFailuresAreToldOncePerConnection) {
+    Connect();
+    m_device.Fail(FakeD2xx::kWrite, FT_IO_ERROR);
+    for (int i = 0; i < 3; ++i) {
+        m_link.Send(kPayloadA.data(), kPayloadA.size());
+        EXPECT_EQ(m_link.WriteWaiting(), 0u);
+    }
+    EXPECT_EQ(m_poster.Count(WM_CONTROLLER_FAILED), 1u);
+    EXPECT_EQ(m_link.TakeFailure(), "USB function Write failed: FT_IO_ERROR");
+
+    // A new connection tells its own first failure.
+    m_device.Unplug();
+    m_link.OnThreadTick();
+    m_device.Plug();
+    m_link.OnThreadTick();
+    m_link.Send(kPayloadA.data(), kPayloadA.size());
+    m_link.WriteWaiting();
+    EXPECT_EQ(m_poster.Count(WM_CONTROLLER_FAILED), 2u);
+    EXPECT_EQ(m_boxes.Count(), 0u);
+}
+
+TEST_F(ControllerLinkTest, FramesWaitingToBeWrittenAreBounded) {
+    Connect();
+    for (std::size_t i = 0; i < CControllerLink::kMaxWaitingFrames; ++i)
+        ASSERT_EQ(m_link.Send(kPayloadA.data(), kPayloadA.size()), kFrameA.size());
     EXPECT_EQ(m_link.Send(kPayloadA.data(), kPayloadA.size()), 0u);
-    EXPECT_EQ(m_boxes.Texts(),
-              std::vector<std::string>{"USB function Write failed: FT_INVALID_HANDLE"});
+    EXPECT_EQ(m_link.WriteWaiting(), CControllerLink::kMaxWaitingFrames);
+    EXPECT_EQ(m_link.Send(kPayloadA.data(), kPayloadA.size()), kFrameA.size());
 }
 
 TEST_F(ControllerLinkTest, OpenProblemIsExposedAndLoggedOncePerChange) {
@@ -435,8 +477,11 @@ TEST(ControllerLinkThreadTest, RealThreadConnectsDeliversAndStops) {
         EXPECT_EQ(Payload(trace), Trace(n));
     }
 
-    // Sending from this thread while the link thread polls.
+    // Sending from this thread while the link thread polls: the link thread writes them.
     for (int i = 0; i < 20; ++i) EXPECT_EQ(link.Send(kPayloadA.data(), kPayloadA.size()), 11u);
+    for (int i = 0; i < 500 && device.Written().size() < 20 * kFrameA.size(); ++i)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(device.Written().size(), 20 * kFrameA.size());
 
     link.RequestStop();
     EXPECT_TRUE(link.WaitStopped(5s));

@@ -35,21 +35,14 @@ struct Ended {
     Bytes payload;  // compared for good frames only
 };
 
-// Feeds raw bytes the way the link's read loop does and collects every ended frame,
-// handing it on (receive index back to 0) as the link would.
+// Feeds one read's raw bytes and collects every frame that ended among them.
 std::vector<Ended> Feed(CFrameCodec& codec, const Bytes& raw) {
     std::vector<Ended> ended;
-    for (std::uint8_t byte : raw) {
-        const std::uint16_t code = codec.UnstuffByte(byte);
-        if (code == CFrameCodec::kFrameStart) {
-            codec.SetReceiveState(CFrameCodec::kHeader);
-        } else if (code != CFrameCodec::kNothing && codec.ReceiveByte(code) == 1) {
-            const std::uint8_t* buffer = codec.ReceiveBuffer();
-            ended.push_back({codec.CrcGood(), codec.HeaderByte(),
-                             Bytes(buffer, buffer + codec.ReceiveIndex())});
-            codec.SetReceiveIndex(0);
-        }
-    }
+    codec.Receive(raw.data(), raw.size(), [&](const CFrameCodec::Received& frame) {
+        const bool good = frame.fault == CFrameCodec::Received::kGood;
+        ended.push_back({good, codec.HeaderByte(),
+                         good ? Bytes(frame.payload, frame.payload + frame.length) : Bytes{}});
+    });
     return ended;
 }
 
@@ -146,52 +139,55 @@ TEST(FrameCodecReceive, BadLengthReturnsToIdleAtOnce) {
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_FALSE(ended[0].good);
     EXPECT_EQ(codec.ReceiveState(), CFrameCodec::kIdle);
-    EXPECT_EQ(codec.ReceiveIndex(), 0);
+    EXPECT_EQ(codec.ReceiveIndex(), 0u);
 }
 
-TEST(FrameCodecReceive, ReceiveIndexHoldsPayloadLengthUntilDelivered) {
+TEST(FrameCodecReceive, AnEndedFrameLeavesTheReceiverReadyForTheNext) {
     CFrameCodec codec;
     codec.ResetCodec();
-    int ended = 0;
-    for (std::uint8_t byte : Hex(kGolden)) {
-        const std::uint16_t code = codec.UnstuffByte(byte);
-        if (code == CFrameCodec::kFrameStart)
-            codec.SetReceiveState(CFrameCodec::kHeader);
-        else if (code != CFrameCodec::kNothing)
-            ended += codec.ReceiveByte(code);
-    }
-    EXPECT_EQ(ended, 1);
-    EXPECT_TRUE(codec.CrcGood());
-    EXPECT_EQ(codec.ReceiveIndex(), 4);
+    const auto ended = Feed(codec, Hex(kGolden));
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_TRUE(ended[0].good);
+    EXPECT_THAT(ended[0].payload, ElementsAreArray(kGoldenPayload));
+    EXPECT_EQ(codec.ReceiveIndex(), 0u);
     EXPECT_EQ(codec.ReceiveState(), CFrameCodec::kIdle);
 }
 
-TEST(FrameCodecUnstuff, EscapePendingFlagTable) {
+TEST(FrameCodecReceive, EscapesOutsideAFrame) {
     struct Row {
         const char* name;
-        int state;
-        std::vector<std::uint8_t> raw;
-        std::uint16_t lastCode;
+        std::string raw;
+        std::size_t frames;  // good golden frames expected
     };
     const std::vector<Row> rows = {
-        {"plain byte", CFrameCodec::kIdle, {0x41}, 0x141},
-        {"data 0x00 differs from nothing", CFrameCodec::kPayload, {0x00}, 0x100},
-        {"lone ESC gives nothing", CFrameCodec::kIdle, {0x1B}, 0x000},
-        {"ESC STX in idle starts a frame", CFrameCodec::kIdle, {0x1B, 0x02}, 0x200},
-        {"ESC STX in a frame is dropped", CFrameCodec::kPayload, {0x1B, 0x02}, 0x000},
-        {"ESC ESC is data 0x1B", CFrameCodec::kPayload, {0x1B, 0x1B}, 0x11B},
-        {"ESC other is dropped", CFrameCodec::kPayload, {0x1B, 0x41}, 0x000},
-        {"flag cleared after pair", CFrameCodec::kPayload, {0x1B, 0x41, 0x02}, 0x102},
-        {"ESC ESC STX is not a frame start", CFrameCodec::kIdle, {0x1B, 0x1B, 0x02}, 0x102},
+        {"ESC and another byte are dropped", "1B 41 " + kGolden, 1},
+        {"ESC ESC STX is data, not a frame start", "1B 1B 02 00 04 00 FD 06 01 1B 1B 84", 0},
+        {"after ESC ESC the next ESC STX starts a frame", "1B 1B " + kGolden, 1},
+        {"a lone ESC at the end waits for its partner", kGolden + " 1B", 1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         CFrameCodec codec;
         codec.ResetCodec();
-        codec.SetReceiveState(row.state);
-        std::uint16_t code = 0xFFFF;
-        for (std::uint8_t b : row.raw) code = codec.UnstuffByte(b);
-        EXPECT_EQ(code, row.lastCode);
+        const auto ended = Feed(codec, Hex(row.raw));
+        ASSERT_EQ(ended.size(), row.frames);
+        for (const Ended& e : ended) EXPECT_TRUE(e.good);
+    }
+}
+
+// An unplug right after an ESC: the escape must not outlive the reset, or it pairs with the
+// first ESC of the next frame and that frame is lost.
+TEST(FrameCodecReceive, ResetReceiverForgetsAPendingEscape) {
+    for (const char* cut : {"1B", "1B 02 00 04 00 1B"}) {
+        SCOPED_TRACE(cut);
+        CFrameCodec codec;
+        codec.ResetCodec();
+        EXPECT_TRUE(Feed(codec, Hex(cut)).empty());
+        codec.ResetReceiver();
+        const auto ended = Feed(codec, Hex(kGolden));
+        ASSERT_EQ(ended.size(), 1u);
+        EXPECT_TRUE(ended[0].good);
+        EXPECT_THAT(ended[0].payload, ElementsAreArray(kGoldenPayload));
     }
 }
 

@@ -111,6 +111,7 @@ class LinkFrameReportTest : public ::testing::Test {
 TEST_F(LinkFrameReportTest, SentReceivedAndDroppedFramesAreReported) {
     const Bytes request = {0x00, 0xFD, 0x06, 0x02, 0x01};
     ASSERT_GT(m_link.Send(request.data(), request.size()), 0u);
+    m_link.WriteWaiting();
 
     const Bytes reply = {0x00, 0xFD, 0x06, 0x02, 0x00, 0x1B, 0x02};
     Bytes badCrc = Frame(reply);

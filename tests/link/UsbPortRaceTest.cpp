@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "link/LinkTestLog.h"
+#include "link/PortFailures.h"
 #include "link/UsbPort.h"
 #include "platform/TtyD2xx.h"
 #include "support/PtyPair.h"
@@ -36,7 +37,7 @@ TEST(UsbPortRaceTest, WriteRacingCloseFailsCleanly) {
     ASSERT_TRUE(pty.Ok());
     CTtyD2xx device(pty.SlavePath());
     test::RecordingMessageBox boxes;
-    CUsbPort port(device, boxes);
+    CUsbPort port(device, test::BoxFor(boxes));
     const std::uint8_t frame[8] = {0x1B, 0x02, 0x00, 0x03, 0x00, 0xFD, 0x01, 0x02};
 
     for (int round = 0; round < 200; ++round) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "link/LinkTestLog.h"
+#include "link/PortFailures.h"
 #include "link/UsbPort.h"
 #include "support/FakeD2xx.h"
 #include "support/RecordingMessageBox.h"
@@ -48,7 +49,7 @@ class UsbPortTest : public ::testing::Test {
   protected:
     FakeD2xx m_device;
     RecordingMessageBox m_boxes;
-    CUsbPort m_port{m_device, m_boxes};
+    CUsbPort m_port{m_device, test::BoxFor(m_boxes)};
 };
 
 TEST_F(UsbPortTest, CheckFtStatusReportsOrStaysQuiet) {
@@ -195,21 +196,21 @@ TEST(UsbPortLifetimeTest, DestroyingAnOpenPortClosesItWithoutReport) {
     RecordingMessageBox boxes;
     device.Fail(FakeD2xx::kClose, FT_IO_ERROR);  // even a failing close is not reported
     {
-        CUsbPort port(device, boxes);
+        CUsbPort port(device, test::BoxFor(boxes));
         ASSERT_TRUE(port.Open());
     }
     EXPECT_EQ(device.Calls(FakeD2xx::kClose), 1);
     EXPECT_EQ(boxes.Count(), 0u);
 
     device.ClearFailure(FakeD2xx::kClose);
-    { CUsbPort port(device, boxes); }  // closed: nothing to do
+    { CUsbPort port(device, test::BoxFor(boxes)); }  // closed: nothing to do
     EXPECT_EQ(device.Calls(FakeD2xx::kClose), 1);
 }
 
 TEST(UsbPortLifetimeTest, OpeningAnOpenPortDoesNotLeakTheOldHandle) {
     FakeD2xx device;
     RecordingMessageBox boxes;
-    CUsbPort port(device, boxes);
+    CUsbPort port(device, test::BoxFor(boxes));
     ASSERT_TRUE(port.Open());
     ASSERT_TRUE(port.Open());
     EXPECT_EQ(device.OpenHandles(), 1u);

@@ -115,15 +115,10 @@ TEST_F(ComPort, ReadsWhatIsWaitingWithoutBlocking) {
         EXPECT_LT(Clock::now() - start, 200ms);
         EXPECT_GE(got, std::min<std::uint32_t>(rx, sizeof buffer)) << "what was counted is read";
         total += got;
-        for (std::uint32_t i = 0; i < got; ++i) {
-            const std::uint16_t code = codec.UnstuffByte(buffer[i]);
-            if (code == CFrameCodec::kFrameStart) {
-                codec.SetReceiveState(CFrameCodec::kHeader);
-            } else if (code != CFrameCodec::kNothing && codec.ReceiveByte(code) == 1) {
-                EXPECT_TRUE(codec.CrcGood());
-                ++frames;
-            }
-        }
+        codec.Receive(buffer, got, [&](const CFrameCodec::Received& frame) {
+            EXPECT_EQ(frame.fault, CFrameCodec::Received::kGood);
+            ++frames;
+        });
     }
     EXPECT_GE(frames, 1) << total << " bytes came back";
     EXPECT_EQ(m_device->FT_Close(handle), FT_OK);

@@ -49,6 +49,10 @@ class Borrowed : public ID2xx {
     FT_STATUS FT_EE_UASize(FT_HANDLE h, std::uint32_t* s) override {
         return m_d.FT_EE_UASize(h, s);
     }
+    FT_STATUS FT_WaitForEvent(FT_HANDLE h, std::uint32_t t) override {
+        return m_d.FT_WaitForEvent(h, t);
+    }
+    void FT_WakeWaiter() override { m_d.FT_WakeWaiter(); }
     std::string OpenProblem() const override { return m_d.OpenProblem(); }
 
   private:

@@ -170,6 +170,7 @@ class InstallerToolsTest : public QObject {
         link.SetControllerDetected(1);
         const std::vector<std::uint8_t> request = {0x00, 0xFD, 0x06, 0x01};
         link.Send(request.data(), request.size());
+        link.WriteWaiting();  // as the link thread would
         QVERIFY(!tools.MonitorMade());
 
         QAction* item = tools.Action(ID_VIEW_TRAFFIC_MONITOR);

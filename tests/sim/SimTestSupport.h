@@ -29,22 +29,14 @@ class ProgramSide {
 
     std::vector<DecodedFrame> Decode(const Bytes& raw) {
         std::vector<DecodedFrame> frames;
-        for (std::uint8_t byte : raw) {
-            const std::uint16_t code = m_codec.UnstuffByte(byte);
-            if (code == CFrameCodec::kFrameStart) {
-                m_codec.SetReceiveState(CFrameCodec::kHeader);
-            } else if (code != 0 && m_codec.ReceiveByte(code) == 1) {
-                DecodedFrame frame;
-                frame.good = m_codec.CrcGood();
-                frame.header = m_codec.HeaderByte();
-                if (frame.good) {
-                    frame.payload.assign(m_codec.ReceiveBuffer(),
-                                         m_codec.ReceiveBuffer() + m_codec.ReceiveIndex());
-                }
-                m_codec.SetReceiveIndex(0);
-                frames.push_back(frame);
-            }
-        }
+        m_codec.Receive(raw.data(), raw.size(), [&](const CFrameCodec::Received& received) {
+            DecodedFrame frame;
+            frame.good = received.fault == CFrameCodec::Received::kGood;
+            frame.header = m_codec.HeaderByte();
+            if (frame.good)
+                frame.payload.assign(received.payload, received.payload + received.length);
+            frames.push_back(frame);
+        });
         return frames;
     }
 

@@ -1,18 +1,22 @@
 #pragma once
 // A scripted device backend for tests. Bytes arrive per poll: each FT_GetStatus first moves the
 // next scripted chunk (if any) into the receive queue, then reports what is waiting; Feed puts
-// bytes there at once. Reads take from that queue and can be capped to split them anywhere.
-// The device can be unplugged and plugged, any call can fail with any status (always or for the
-// next n calls), and everything written and every call is recorded. Safe to call from any
-// thread. Handles are numbers that are never reused.
+// bytes there at once and ends a wait for them (FT_WaitForEvent), as a byte on the line would.
+// Reads take from that queue and can be capped to split them anywhere. The device can be unplugged
+// and plugged, any call can fail with any status (always or for the next n calls), and everything
+// written and every call is recorded. Safe to call from any thread. Handles are numbers that are
+// never reused.
 
 #include <array>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <limits>
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/D2xx.h"
@@ -33,6 +37,7 @@ class FakeD2xx : public ID2xx {
         kSetDtr,
         kClrDtr,
         kEeUaSize,
+        kWaitForEvent,
         kCallCount
     };
     using Bytes = std::vector<std::uint8_t>;
@@ -46,10 +51,13 @@ class FakeD2xx : public ID2xx {
     }
     // Open handles go dead: status, reads and writes fail; pending bytes are lost.
     void Unplug() {
-        std::lock_guard<std::mutex> guard(m_mutex);
-        m_bPlugged = false;
-        m_rx.clear();
-        m_dead.insert(m_open.begin(), m_open.end());
+        {
+            std::lock_guard<std::mutex> guard(m_mutex);
+            m_bPlugged = false;
+            m_rx.clear();
+            m_dead.insert(m_open.begin(), m_open.end());
+        }
+        m_changed.notify_all();
     }
     // Bytes that arrive at the next poll that finds the previous chunks delivered.
     void QueuePoll(Bytes chunk) {
@@ -58,8 +66,17 @@ class FakeD2xx : public ID2xx {
     }
     // Bytes waiting in the receive queue now.
     void Feed(const Bytes& bytes) {
+        {
+            std::lock_guard<std::mutex> guard(m_mutex);
+            m_rx.insert(m_rx.end(), bytes.begin(), bytes.end());
+        }
+        m_changed.notify_all();
+    }
+    // Writes wait this long each before they fail with FT_IO_ERROR (0: they succeed): a
+    // bridge that stopped taking bytes.
+    void StallWrites(std::chrono::milliseconds stall) {
         std::lock_guard<std::mutex> guard(m_mutex);
-        m_rx.insert(m_rx.end(), bytes.begin(), bytes.end());
+        m_stall = stall;
     }
     // At most limit bytes per FT_Read (0: reads yield nothing though bytes are waiting).
     void SetReadLimit(std::uint32_t limit) {
@@ -155,8 +172,16 @@ class FakeD2xx : public ID2xx {
     }
     FT_STATUS FT_Write(FT_HANDLE handle, const void* buffer, std::uint32_t count,
                        std::uint32_t* bytesWritten) override {
-        std::lock_guard<std::mutex> guard(m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         if (FT_STATUS st = Live(kWrite, handle); st != FT_OK) return st;
+        if (m_stall.count() > 0) {
+            const auto stall = m_stall;
+            lock.unlock();  // the stall holds no one else up
+            std::this_thread::sleep_for(stall);
+            lock.lock();
+            if (bytesWritten) *bytesWritten = 0;
+            return FT_IO_ERROR;
+        }
         const auto* in = static_cast<const std::uint8_t*>(buffer);
         m_written.insert(m_written.end(), in, in + count);
         if (bytesWritten) *bytesWritten = count;
@@ -209,6 +234,23 @@ class FakeD2xx : public ID2xx {
         if (size) *size = kUserAreaSize;
         return FT_OK;
     }
+    FT_STATUS FT_WaitForEvent(FT_HANDLE handle, std::uint32_t timeoutMs) override {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (FT_STATUS st = Live(kWaitForEvent, handle); st != FT_OK)
+            return st == FT_IO_ERROR ? FT_OK : st;  // a dead device ends the wait at once
+        m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
+            return m_bWoken || !m_rx.empty() || m_dead.count(Id(handle)) != 0;
+        });
+        m_bWoken = false;
+        return FT_OK;
+    }
+    void FT_WakeWaiter() override {
+        {
+            std::lock_guard<std::mutex> guard(m_mutex);
+            m_bWoken = true;
+        }
+        m_changed.notify_all();
+    }
     std::string OpenProblem() const override {
         std::lock_guard<std::mutex> guard(m_mutex);
         return m_strOpenProblem;
@@ -241,6 +283,9 @@ class FakeD2xx : public ID2xx {
     }
 
     mutable std::mutex m_mutex;
+    std::condition_variable m_changed;  // bytes fed, an unplug, a wake-up
+    bool m_bWoken = false;
+    std::chrono::milliseconds m_stall{0};
     bool m_bPlugged;
     std::deque<std::uint8_t> m_rx;
     std::deque<Bytes> m_chunks;

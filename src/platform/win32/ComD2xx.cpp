@@ -40,10 +40,28 @@ bool WaitingCount(HANDLE handle, COMSTAT* stat) {
     return ClearCommError(handle, &errors, stat) != 0;
 }
 
+// One overlapped read or write, waited for to its end: the port's time-outs bound it.
+template <typename Start>
+bool Complete(HANDLE handle, DWORD* done, Start start) {
+    *done = 0;
+    OVERLAPPED ov{};
+    ov.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (ov.hEvent == nullptr) return false;
+    bool ok = start(&ov) != 0;
+    if (!ok && GetLastError() == ERROR_IO_PENDING)
+        ok = GetOverlappedResult(handle, &ov, done, TRUE) != 0;
+    else if (ok)
+        ok = GetOverlappedResult(handle, &ov, done, FALSE) != 0;
+    CloseHandle(ov.hEvent);
+    return ok;
+}
+
 // Reads what is waiting, up to count, without blocking (the port's time-outs make it so).
 bool ReadWaiting(HANDLE handle, unsigned char* buffer, DWORD count, DWORD* got) {
     *got = 0;
-    return count == 0 || ReadFile(handle, buffer, count, got, nullptr) != 0;
+    return count == 0 || Complete(handle, got, [&](OVERLAPPED* ov) {
+               return ReadFile(handle, buffer, count, nullptr, ov);
+           });
 }
 
 }  // namespace
@@ -51,7 +69,47 @@ bool ReadWaiting(HANDLE handle, unsigned char* buffer, DWORD count, DWORD* got) 
 CComD2xx::CComD2xx(std::string name, Discovery discover)
     : m_strName(std::move(name)),
       m_discover(std::move(discover)),
-      m_ports([](Port& port) { CloseCom(port.port); }) {}
+      m_ports([](Port& port) { CloseCom(port.port); }),
+      m_wake(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
+
+CComD2xx::~CComD2xx() {
+    if (m_wake != nullptr) CloseHandle(m_wake);
+}
+
+void CComD2xx::FT_WakeWaiter() {
+    if (m_wake != nullptr) SetEvent(m_wake);
+}
+
+FT_STATUS CComD2xx::FT_WaitForEvent(FT_HANDLE handle, std::uint32_t timeoutMs) {
+    return m_ports.With(handle, [&](Port& port) {
+        if (!port.peeked.empty() || timeoutMs == 0) return FT_OK;
+        const HANDLE com = port.port.handle;
+        COMSTAT stat{};
+        if (!WaitingCount(com, &stat)) return FT_OK;  // gone: the status call says so
+        if (stat.cbInQue != 0) return FT_OK;
+        if (!SetComReadWait(com, timeoutMs)) return FT_OK;
+        OVERLAPPED ov{};
+        ov.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        unsigned char byte = 0;
+        DWORD got = 0;
+        if (ov.hEvent != nullptr) {
+            const BOOL done = ReadFile(com, &byte, 1, nullptr, &ov);
+            if (done || GetLastError() == ERROR_IO_PENDING) {
+                const HANDLE waits[2] = {ov.hEvent, m_wake};
+                const DWORD count = m_wake != nullptr ? 2 : 1;
+                // The read's own time-out ends it; the margin only guards a driver that
+                // ignores it.
+                const DWORD ended = WaitForMultipleObjects(count, waits, FALSE, timeoutMs + 100);
+                if (ended != WAIT_OBJECT_0) CancelIo(com);
+                if (!GetOverlappedResult(com, &ov, &got, TRUE)) got = 0;
+            }
+            CloseHandle(ov.hEvent);
+        }
+        if (got == 1) port.peeked.push_back(static_cast<char>(byte));
+        SetComReadWait(com, 0);
+        return FT_OK;
+    });
+}
 
 std::string CComD2xx::OpenProblem() const {
     return m_ports.OpenProblem();
@@ -65,6 +123,7 @@ FT_STATUS CComD2xx::FT_Open(int deviceNumber, FT_HANDLE* handle) {
 }
 
 FT_STATUS CComD2xx::FT_Close(FT_HANDLE handle) {
+    FT_WakeWaiter();  // a wait in progress holds the port
     return m_ports.Close(handle);
 }
 
@@ -91,8 +150,10 @@ FT_STATUS CComD2xx::FT_Write(FT_HANDLE handle, const void* buffer, std::uint32_t
         // The write time-out set at open bounds this call; what did not go within it is a
         // failure, as when the tty backend's output queue stays full.
         DWORD sent = 0;
-        const bool ok =
-            count == 0 || WriteFile(port.port.handle, buffer, count, &sent, nullptr) != 0;
+        const HANDLE com = port.port.handle;
+        const bool ok = count == 0 || Complete(com, &sent, [&](OVERLAPPED* ov) {
+                            return WriteFile(com, buffer, count, nullptr, ov);
+                        });
         if (bytesWritten) *bytesWritten = sent;
         return ok && sent == count ? FT_OK : FT_IO_ERROR;
     });

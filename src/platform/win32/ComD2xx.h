@@ -27,7 +27,7 @@ class CComD2xx : public ID2xx {
     // name: the port to open as device 0 ("COM5"). Empty: device n is the n-th FTDI port
     // that discovery finds, asked afresh at every open.
     explicit CComD2xx(std::string name = {}, Discovery discover = &FindFtdiSerialPorts);
-    ~CComD2xx() override = default;
+    ~CComD2xx() override;
 
     CComD2xx(const CComD2xx&) = delete;
     CComD2xx& operator=(const CComD2xx&) = delete;
@@ -48,6 +48,9 @@ class CComD2xx : public ID2xx {
     FT_STATUS FT_SetDtr(FT_HANDLE handle) override;
     FT_STATUS FT_ClrDtr(FT_HANDLE handle) override;
     FT_STATUS FT_EE_UASize(FT_HANDLE handle, std::uint32_t* size) override;
+    // An overlapped read of one byte that waits for it, ended early by the wake-up event.
+    FT_STATUS FT_WaitForEvent(FT_HANDLE handle, std::uint32_t timeoutMs) override;
+    void FT_WakeWaiter() override;
 
     std::string OpenProblem() const override;
 
@@ -65,6 +68,9 @@ class CComD2xx : public ID2xx {
     // The open ports. A call holds one's lock for each operation on it; only a write waits
     // under it, bounded.
     CPortTable<Port> m_ports;
+
+    // Auto-reset: set by FT_WakeWaiter, taken by the wait that sees it (or the next one).
+    HANDLE m_wake = nullptr;
 };
 
 }  // namespace corvane::win32
