@@ -258,6 +258,24 @@ TEST_F(ControllerLinkTest, PastTheBoundOldDiagnosticsGoAndRepliesStay) {
     EXPECT_EQ(kept.back(), Trace(4));
 }
 
+// The program ends in the middle of a spell of dropping: the spell's line is written at the
+// thread's end, not lost with it.
+TEST_F(ControllerLinkTest, DiagnosticsDroppedJustBeforeTheEndAreStillLogged) {
+    Connect();
+    const std::size_t dropped = 37;
+    Bytes wire;
+    for (std::size_t n = 0; n < CInboundQueue::kDefaultBound + dropped; ++n)
+        Append(wire, Frame(Trace(std::uint8_t(n))));
+    const std::string line =
+        std::to_string(dropped) + " diagnostic messages from the Zone Controller were dropped";
+    const std::size_t before = test::Occurrences(test::LogText(), line);
+    m_device.Feed(wire);
+    m_link.OnThreadTick();  // drops; the spell is not over yet
+    EXPECT_EQ(test::Occurrences(test::LogText(), line), before);
+    m_link.OnThreadEnd();
+    EXPECT_EQ(test::Occurrences(test::LogText(), line), before + 1);
+}
+
 TEST_F(ControllerLinkTest, BadCrcIsDroppedAndTheNextGoodFrameIsDelivered) {
     Connect();
     Bytes bad = Frame(kPayloadB);

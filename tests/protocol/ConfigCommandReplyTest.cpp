@@ -59,5 +59,20 @@ TEST_F(ConfigCommandReplyTest, EachStatusShowsItsBoxOrNothing) {
     }
 }
 
+// A reply cut before its status byte: the byte after the item's end is a status that would show
+// a box, so a handler that reads one byte too far shows it; the cut reply shows nothing.
+TEST_F(ConfigCommandReplyTest, AReplyShortOfItsStatusReadsNothingPastItsEnd) {
+    for (const std::uint8_t beyond : {std::uint8_t{0}, std::uint8_t{2}, std::uint8_t{11}}) {
+        SCOPED_TRACE(int(beyond));
+        boxes.Clear();
+        // The item says 4 bytes; its storage holds a fifth that is not the reply's.
+        const std::uint8_t stored[] = {4, 0, 0xFD, 5, 5, beyond};
+        EXPECT_EQ(app.ProcessIncomming(stored), 0);
+        ProcessCommandResp(app, Payload(stored + 1, 4));
+        EXPECT_TRUE(boxes.Calls().empty());
+        EXPECT_TRUE(Lines().empty());
+    }
+}
+
 }  // namespace
 }  // namespace corvane::test
