@@ -35,8 +35,20 @@ void CControllerLink::OnThreadStart() {
 }
 
 void CControllerLink::OnThreadEnd() {
+    // What was handed over before the stop still goes out: a command that sends and ends at
+    // once (a trace switched on) must not lose its request.
+    if (m_port.IsOpen()) WriteWaiting();
     m_port.Close();
     NoteDropped(true);
+    NoteUnasked(true);
+}
+
+void CControllerLink::Disconnect() {
+    m_port.Close();
+    NoteUnasked(true);
+    m_replies.Reset();  // no reply can come for a request of the old connection
+    m_unaskedLogged.clear();
+    m_poster.PostMessage(WM_CONTROLLER_DISCONNECTED);
 }
 
 void CControllerLink::OnThreadTick() {
@@ -46,6 +58,7 @@ void CControllerLink::OnThreadTick() {
             return;  // quiet: the next tick tries again
         }
         NoteOpenProblem({});
+        m_replies.Reset();
         {
             // A new connection: its first failure is told again.
             std::lock_guard<std::mutex> guard(m_problemLock);
@@ -63,6 +76,7 @@ void CControllerLink::OnThreadTick() {
     }
     Poll();
     NoteDropped(false);
+    NoteUnasked(false);
 }
 
 void CControllerLink::OnThreadWait(std::chrono::milliseconds left) {
@@ -88,8 +102,7 @@ void CControllerLink::OnThreadWait(std::chrono::milliseconds left) {
 bool CControllerLink::Poll(std::size_t* read) {
     std::uint32_t rxBytes = 0, txBytes = 0, eventStatus = 0;
     if (!m_port.GetStatus(&rxBytes, &txBytes, &eventStatus)) {
-        m_port.Close();
-        m_poster.PostMessage(WM_CONTROLLER_DISCONNECTED);
+        Disconnect();
         return false;
     }
     if (rxBytes != 0) ReadBytes(rxBytes);
@@ -131,7 +144,10 @@ void CControllerLink::Deliver(const CFrameCodec::Received& frame) {
             break;
     }
     ReportFrame(FrameEvent::kReceived, FrameEvent::kGood, frame.payload, frame.length);
-    Enqueue(MakeInboundItem(frame.payload, frame.length));
+    InboundItem item = MakeInboundItem(frame.payload, frame.length);
+    // A reply nobody waits for goes no further: counted and logged, never a box.
+    if (!m_replies.Admit(item)) return;
+    Enqueue(std::move(item));
     m_poster.PostMessage(WM_USER);
 }
 
@@ -146,6 +162,15 @@ InboundItem CControllerLink::Dequeue() {
 
 void CControllerLink::NoteDropped(bool flush) {
     // One line for each spell of dropping, once it is over, rather than one a tick.
+    const std::size_t droppedReplies = m_queue.TakeDroppedReplies();
+    m_nDroppedRepliesUnlogged += droppedReplies;
+    if (m_nDroppedRepliesUnlogged != 0 && (droppedReplies == 0 || flush)) {
+        g_LogFile.LogMsg(
+            "%zu replies from the Zone Controller were dropped: more than %zu items were "
+            "waiting to be shown.",
+            m_nDroppedRepliesUnlogged, CInboundQueue::kDefaultBound);
+        m_nDroppedRepliesUnlogged = 0;
+    }
     const std::size_t dropped = m_queue.TakeDropped();
     m_nDroppedUnlogged += dropped;
     if (m_nDroppedUnlogged == 0 || (dropped != 0 && !flush)) return;
@@ -156,21 +181,51 @@ void CControllerLink::NoteDropped(bool flush) {
     m_nDroppedUnlogged = 0;
 }
 
+void CControllerLink::NoteUnasked(bool connectionEnds) {
+    std::set<CReplyCounter::Kind> fresh;
+    for (const CReplyCounter::Unasked& unasked : m_replies.TakeUnasked()) {
+        m_unaskedUnlogged[unasked.kind] += unasked.count;
+        fresh.insert(unasked.kind);
+    }
+    for (auto it = m_unaskedUnlogged.begin(); it != m_unaskedUnlogged.end();) {
+        const auto [kind, count] = *it;
+        const bool first = m_unaskedLogged.count(kind) == 0;
+        // A spell still going on is told when it is over; later spells at the connection's end.
+        if (!connectionEnds && (fresh.count(kind) != 0 || !first)) {
+            ++it;
+            continue;
+        }
+        g_LogFile.LogMsg(
+            "%zu %sreplies of message type %u, function code %u came from the Zone Controller "
+            "without a request and were ignored%s.",
+            count, first ? "" : "more ", unsigned{kind.type}, unsigned{kind.code},
+            first && !connectionEnds ? " (any more on this connection are counted)" : "");
+        m_unaskedLogged.insert(kind);
+        it = m_unaskedUnlogged.erase(it);
+    }
+}
+
 std::size_t CControllerLink::Send(const std::uint8_t* payload, std::size_t length) {
     if (m_bControllerDetected == 0) {
         m_messageBox.MessageBox("Command failed. The Zone Controller was not detected.",
                                 MB_OK | MB_ICONHAND);
         return 0;
     }
+    // Counted before the frame can go out, so its reply cannot come first.
+    m_replies.Expect(payload, length);
     std::size_t frameLength = 0;
     {
         std::lock_guard<std::mutex> guard(m_sendLock);
-        if (m_waiting.size() >= kMaxWaitingFrames) return 0;
-        if (!m_codec.AssembleFrame(payload, length)) return 0;
-        frameLength = m_codec.TransmitLength();
-        const std::uint8_t* frame = m_codec.TransmitBuffer();
-        m_waiting.push_back({std::vector<std::uint8_t>(frame, frame + frameLength),
-                             std::vector<std::uint8_t>(payload, payload + length)});
+        if (m_waiting.size() < kMaxWaitingFrames && m_codec.AssembleFrame(payload, length)) {
+            frameLength = m_codec.TransmitLength();
+            const std::uint8_t* frame = m_codec.TransmitBuffer();
+            m_waiting.push_back({std::vector<std::uint8_t>(frame, frame + frameLength),
+                                 std::vector<std::uint8_t>(payload, payload + length)});
+        }
+    }
+    if (frameLength == 0) {
+        m_replies.Forget(payload, length);
+        return 0;
     }
     // Both waits: on the device while open, the plain pause while closed.
     WakeThread();
@@ -189,6 +244,7 @@ std::size_t CControllerLink::WriteWaiting() {
         // A failure is reported through the port's sink: logged, then posted once.
         const auto length = static_cast<std::uint32_t>(waiting.frame.size());
         if (m_port.Write(waiting.frame.data(), length) != length) {
+            m_replies.Forget(waiting.payload.data(), waiting.payload.size());  // none will come
             // Each write on a stalled bridge waits for its bound: a stop does not wait for all.
             if (IsRunning() && StopRequested()) break;
             continue;

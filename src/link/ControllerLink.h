@@ -18,7 +18,9 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,7 @@
 #include "link/InboundItem.h"
 #include "link/InboundQueue.h"
 #include "link/LinkSender.h"
+#include "link/ReplyCounter.h"
 #include "link/UsbPort.h"
 #include "link/WorkerThread.h"
 
@@ -94,6 +97,10 @@ class CControllerLink : public CWorkerThread, public ILinkSender {
     void NoteFailure(const std::string& text);
     void NoteOpenProblem(const std::string& problem);
     void NoteDropped(bool flush);
+    // Logs the unasked replies: one line per kind once its first spell is over, and one with
+    // those that came later when the connection ends (connectionEnds).
+    void NoteUnasked(bool connectionEnds);
+    void Disconnect();  // closes the port, posts 0x8002
     void ReportFrame(FrameEvent::Direction direction, FrameEvent::Fault fault,
                      const std::uint8_t* payload, std::size_t length,
                      std::uint8_t lengthByte = 0) const;
@@ -109,7 +116,12 @@ class CControllerLink : public CWorkerThread, public ILinkSender {
     int m_nIdleWakes = 0;  // link thread: waits in a row that ended with nothing to do
 
     CInboundQueue m_queue;
-    std::size_t m_nDroppedUnlogged = 0;  // link thread only
+    std::size_t m_nDroppedUnlogged = 0;         // link thread only
+    std::size_t m_nDroppedRepliesUnlogged = 0;  // link thread only
+    CReplyCounter m_replies;
+    // Link thread only: unasked replies not yet logged, and the kinds logged on this connection.
+    std::map<CReplyCounter::Kind, std::size_t> m_unaskedUnlogged;
+    std::set<CReplyCounter::Kind> m_unaskedLogged;
 
     std::atomic<int> m_bControllerDetected{0};
 

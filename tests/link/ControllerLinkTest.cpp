@@ -63,6 +63,15 @@ class ControllerLinkTest : public ::testing::Test {
         m_poster.Clear();
     }
 
+    // Sends the version query whose reply kPayloadA is, as the program would, so that a reply
+    // of that kind is waited for.
+    void Ask(int times = 1) {
+        for (int i = 0; i < times; ++i)
+            ASSERT_GT(m_link.Send(kPayloadA.data(), kPayloadA.size()), 0u);
+        ASSERT_EQ(m_link.WriteWaiting(), static_cast<std::size_t>(times));
+        m_device.ClearWritten();
+    }
+
     FakeD2xx m_device{false};
     test::RecordingPoster m_poster;
     test::RecordingMessageBox m_boxes;
@@ -147,6 +156,7 @@ TEST_F(ControllerLinkTest, AFrameCutByAnUnplugDoesNotSwallowTheFirstFrameAfterRe
 
 TEST_F(ControllerLinkTest, AGoodFrameIsQueuedAndAnnounced) {
     Connect();
+    Ask();
     m_device.QueuePoll(kFrameA);
     m_link.OnThreadTick();
     EXPECT_EQ(m_poster.Messages(), std::vector<unsigned>{WM_USER});
@@ -235,6 +245,7 @@ TEST_F(ControllerLinkTest, PastTheBoundOldDiagnosticsGoAndRepliesStay) {
     Append(wire, Frame(Reply(2)));
     for (std::size_t n = 0; n < 5; ++n) Append(wire, Frame(Trace(std::uint8_t(n))));
     const std::size_t offered = bound - 4 + 1 + 200 + 1 + 5;
+    Ask(2);  // the two replies are waited for
     const std::size_t dropped = offered - bound;
 
     const std::string line = std::to_string(dropped) +
@@ -276,6 +287,53 @@ TEST_F(ControllerLinkTest, DiagnosticsDroppedJustBeforeTheEndAreStillLogged) {
     EXPECT_EQ(test::Occurrences(test::LogText(), line), before + 1);
 }
 
+// A controller that talks without being asked: a flood of ZC_OK command replies and a few
+// version replies, none waited for. None is queued or announced, each kind gets one line once
+// its spell is over and the later ones one more at the end, and a reply asked for still passes.
+TEST_F(ControllerLinkTest, UnaskedRepliesGoNoFurtherAndAreLoggedOncePerKind) {
+    Connect();
+    const Bytes commandOk = {0x00, 0xFD, 0x05, 0x05, 0x00};
+    constexpr std::size_t kFlood = 10000;
+    Bytes wire;
+    for (std::size_t n = 0; n < kFlood; ++n) Append(wire, Frame(commandOk));
+    for (int n = 0; n < 3; ++n) Append(wire, Frame(kPayloadA));
+    const auto line = [](std::size_t count, const char* kind) {
+        return std::to_string(count) + " replies of message type " + kind +
+               " came from the Zone Controller without a request and were ignored";
+    };
+    const std::string log = test::LogText();
+    m_device.Feed(wire);
+    m_link.OnThreadTick();
+    EXPECT_EQ(m_poster.Count(WM_USER), 0u);
+    EXPECT_FALSE(m_link.Dequeue());
+    m_link.OnThreadTick();  // the spell is over
+    EXPECT_EQ(test::Occurrences(test::LogText(), line(kFlood, "5, function code 5")),
+              test::Occurrences(log, line(kFlood, "5, function code 5")) + 1);
+    EXPECT_EQ(test::Occurrences(test::LogText(), line(3, "6, function code 1")),
+              test::Occurrences(log, line(3, "6, function code 1")) + 1);
+
+    // Later ones are counted, not logged one spell at a time.
+    const std::string before = test::LogText();
+    for (int n = 0; n < 5; ++n) m_device.Feed(Frame(commandOk));
+    m_link.OnThreadTick();
+    m_link.OnThreadTick();
+    EXPECT_EQ(test::LogText().size(), before.size());
+
+    // Asked for, the same kind of reply is handed on.
+    ASSERT_GT(m_link.Send(commandOk.data(), commandOk.size()), 0u);
+    m_link.WriteWaiting();
+    m_device.Feed(Frame(commandOk));
+    m_link.OnThreadTick();
+    EXPECT_EQ(m_poster.Count(WM_USER), 1u);
+    ASSERT_TRUE(m_link.Dequeue());
+
+    m_link.OnThreadEnd();
+    EXPECT_EQ(
+        test::Occurrences(test::LogText(), "5 more replies of message type 5, function code 5"),
+        test::Occurrences(before, "5 more replies of message type 5, function code 5") + 1);
+    EXPECT_EQ(m_boxes.Count(), 0u);
+}
+
 TEST_F(ControllerLinkTest, BadCrcIsDroppedAndTheNextGoodFrameIsDelivered) {
     Connect();
     Bytes bad = Frame(kPayloadB);
@@ -285,6 +343,7 @@ TEST_F(ControllerLinkTest, BadCrcIsDroppedAndTheNextGoodFrameIsDelivered) {
     EXPECT_EQ(m_poster.Count(WM_USER), 0u);
     EXPECT_FALSE(m_link.Dequeue());
 
+    Ask();
     m_device.QueuePoll(Frame(kPayloadA));
     m_link.OnThreadTick();
     EXPECT_EQ(m_poster.Count(WM_USER), 1u);
@@ -447,6 +506,14 @@ TEST_F(ControllerLinkTest, DetectedFlagFollowsTheMainFrame) {
     EXPECT_EQ(m_link.IsControllerDetected(), 0);
 }
 
+TEST_F(ControllerLinkTest, FramesHandedOverBeforeTheEndStillGoOut) {
+    Connect();
+    ASSERT_EQ(m_link.Send(kPayloadA.data(), kPayloadA.size()), kFrameA.size());
+    m_link.OnThreadEnd();
+    EXPECT_EQ(m_device.Written(), kFrameA);
+    EXPECT_EQ(m_device.OpenHandles(), 0u);
+}
+
 TEST_F(ControllerLinkTest, ThreadEndClosesThePort) {
     Connect();
     m_link.OnThreadEnd();
@@ -462,6 +529,9 @@ TEST(ControllerLinkLifetimeTest, ItemsLeftAtShutdownAreFreedNotDispatched) {
         CControllerLink link(device, poster, boxes);
         link.OnThreadStart();
         link.OnThreadTick();
+        link.SetControllerDetected(1);
+        link.Send(kPayloadA.data(), kPayloadA.size());  // kPayloadA answers it
+        link.WriteWaiting();
         device.QueuePoll(Concat(Frame(kPayloadA), Frame(kPayloadB)));
         link.OnThreadTick();
         link.OnThreadTick();

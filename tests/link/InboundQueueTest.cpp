@@ -33,6 +33,7 @@ struct BoundCase {
     const char* pushed;  // kinds in order of arrival, numbered from 1
     const char* kept;
     std::size_t dropped;
+    std::size_t droppedReplies = 0;
 };
 
 TEST(InboundQueueTest, PastTheBoundTheOldestDiagnosticGoesAndRepliesStay) {
@@ -45,7 +46,8 @@ TEST(InboundQueueTest, PastTheBoundTheOldestDiagnosticGoesAndRepliesStay) {
          "dd",
          "r1 r2 d5 d6", 2},
         {"rrrrd", "r1 r2 r3 r4", 1},     // no older trace: the newcomer goes
-        {"rrrrc", "r1 r2 r3 r4 c5", 0},  // a reply goes in past the bound
+        {"rrrrc", "r1 r2 r3 r4", 0, 1},  // the bound holds for replies too
+        {"rrrrcd", "r1 r2 r3 r4", 1, 1},
         {"dcccr", "c2 c3 c4 r5", 1},
         {"xdddd", "d2 d3 d4 d5", 1},  // unknown types are not replies either
     };
@@ -56,6 +58,8 @@ TEST(InboundQueueTest, PastTheBoundTheOldestDiagnosticGoesAndRepliesStay) {
         for (const char* kind = c.pushed; *kind; ++kind) queue.Push(Item(*kind, ++n));
         EXPECT_EQ(queue.TakeDropped(), c.dropped);
         EXPECT_EQ(queue.TakeDropped(), 0u);  // counted once
+        EXPECT_EQ(queue.TakeDroppedReplies(), c.droppedReplies);
+        EXPECT_LE(queue.Size(), 4u);
         EXPECT_EQ(Drain(queue), c.kept);
     }
 }
@@ -76,16 +80,18 @@ TEST(InboundQueueTest, OneThreadPushesWhileAnotherPops) {
         for (int i = 0; i < kItems; ++i) queue.Push(Item(i % 10 == 0 ? 'r' : 'd', std::uint8_t(i)));
     });
     int replies = 0, popped = 0;
-    std::size_t dropped = 0;
-    while (popped + static_cast<int>(dropped) < kItems) {
+    std::size_t dropped = 0, droppedReplies = 0;
+    while (popped + static_cast<int>(dropped + droppedReplies) < kItems) {
         if (InboundItem item = queue.Pop()) {
             ++popped;
             if (AnswersRequest(item)) ++replies;
         }
         dropped += queue.TakeDropped();
+        droppedReplies += queue.TakeDroppedReplies();
     }
     producer.join();
-    EXPECT_EQ(replies, kItems / 10);  // every reply came through, whatever was dropped
+    // Every reply came through, whatever was dropped, unless the queue was full of replies.
+    EXPECT_EQ(replies + static_cast<int>(droppedReplies), kItems / 10);
     EXPECT_FALSE(queue.Pop());
 }
 

@@ -64,16 +64,17 @@ TEST(LinkWakeTest, ScriptedDeviceBytesAndSendsWakeTheLink) {
     RunningLink running(device);
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
-        device.Feed(Frame(kVersionQuery));
-        ASSERT_TRUE(running.poster.WaitFor(WM_USER, kBound, round + 1u));
-        ASSERT_TRUE(running.link.Dequeue());
-
         device.ClearWritten();
         ASSERT_GT(running.link.Send(kVersionQuery.data(), kVersionQuery.size()), 0u);
         const auto deadline = Clock::now() + kBound;
         while (device.Written().empty() && Clock::now() < deadline)
             std::this_thread::sleep_for(1ms);
         EXPECT_EQ(device.Written(), Frame(kVersionQuery));
+
+        // Its reply (the same kind; the fake does not answer by itself).
+        device.Feed(Frame(kVersionQuery));
+        ASSERT_TRUE(running.poster.WaitFor(WM_USER, kBound, round + 1u));
+        ASSERT_TRUE(running.link.Dequeue());
     }
     EXPECT_LT(Clock::now() - running.started, std::chrono::milliseconds(kLongPeriodMs));
 }
@@ -85,13 +86,13 @@ TEST(LinkWakeTest, PseudoTerminalBytesAndSendsWakeTheLink) {
     RunningLink running(device);
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
-        ASSERT_TRUE(pty.WriteMaster(Frame(kVersionQuery)));
-        ASSERT_TRUE(running.poster.WaitFor(WM_USER, kBound, round + 1u));
-        ASSERT_TRUE(running.link.Dequeue());
-
         const Bytes frame = Frame(kVersionQuery);
         ASSERT_EQ(running.link.Send(kVersionQuery.data(), kVersionQuery.size()), frame.size());
         EXPECT_EQ(pty.ReadMaster(frame.size(), kBound), frame);
+
+        ASSERT_TRUE(pty.WriteMaster(frame));  // the reply, as a controller would send it
+        ASSERT_TRUE(running.poster.WaitFor(WM_USER, kBound, round + 1u));
+        ASSERT_TRUE(running.link.Dequeue());
     }
 }
 

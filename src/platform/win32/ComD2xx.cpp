@@ -40,28 +40,10 @@ bool WaitingCount(HANDLE handle, COMSTAT* stat) {
     return ClearCommError(handle, &errors, stat) != 0;
 }
 
-// One overlapped read or write, waited for to its end: the port's time-outs bound it.
-template <typename Start>
-bool Complete(HANDLE handle, DWORD* done, Start start) {
-    *done = 0;
-    OVERLAPPED ov{};
-    ov.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    if (ov.hEvent == nullptr) return false;
-    bool ok = start(&ov) != 0;
-    if (!ok && GetLastError() == ERROR_IO_PENDING)
-        ok = GetOverlappedResult(handle, &ov, done, TRUE) != 0;
-    else if (ok)
-        ok = GetOverlappedResult(handle, &ov, done, FALSE) != 0;
-    CloseHandle(ov.hEvent);
-    return ok;
-}
-
 // Reads what is waiting, up to count, without blocking (the port's time-outs make it so).
 bool ReadWaiting(HANDLE handle, unsigned char* buffer, DWORD count, DWORD* got) {
     *got = 0;
-    return count == 0 || Complete(handle, got, [&](OVERLAPPED* ov) {
-               return ReadFile(handle, buffer, count, nullptr, ov);
-           });
+    return count == 0 || ReadFile(handle, buffer, count, got, nullptr) != 0;
 }
 
 }  // namespace
@@ -82,32 +64,22 @@ void CComD2xx::FT_WakeWaiter() {
 
 FT_STATUS CComD2xx::FT_WaitForEvent(FT_HANDLE handle, std::uint32_t timeoutMs) {
     return m_ports.With(handle, [&](Port& port) {
-        if (!port.peeked.empty() || timeoutMs == 0) return FT_OK;
-        const HANDLE com = port.port.handle;
-        COMSTAT stat{};
-        if (!WaitingCount(com, &stat)) return FT_OK;  // gone: the status call says so
-        if (stat.cbInQue != 0) return FT_OK;
-        if (!SetComReadWait(com, timeoutMs)) return FT_OK;
-        OVERLAPPED ov{};
-        ov.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-        unsigned char byte = 0;
-        DWORD got = 0;
-        if (ov.hEvent != nullptr) {
-            const BOOL done = ReadFile(com, &byte, 1, nullptr, &ov);
-            if (done || GetLastError() == ERROR_IO_PENDING) {
-                const HANDLE waits[2] = {ov.hEvent, m_wake};
-                const DWORD count = m_wake != nullptr ? 2 : 1;
-                // The read's own time-out ends it; the margin only guards a driver that
-                // ignores it.
-                const DWORD ended = WaitForMultipleObjects(count, waits, FALSE, timeoutMs + 100);
-                if (ended != WAIT_OBJECT_0) CancelIo(com);
-                if (!GetOverlappedResult(com, &ov, &got, TRUE)) got = 0;
+        const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+        for (;;) {
+            COMSTAT stat{};
+            if (!WaitingCount(port.port.handle, &stat)) return FT_OK;  // the status call tells
+            if (stat.cbInQue != 0 || !port.peeked.empty()) return FT_OK;
+            const ULONGLONG now = GetTickCount64();
+            if (now >= deadline) return FT_OK;
+            DWORD slice = static_cast<DWORD>(deadline - now);
+            if (now < port.busyUntil && slice > kBusySliceMs) slice = kBusySliceMs;
+            if (m_wake == nullptr) {
+                Sleep(slice);
+            } else if (WaitForSingleObject(m_wake, slice) == WAIT_OBJECT_0) {
+                port.busyUntil = GetTickCount64() + kBusyForMs;  // a request is on its way
+                return FT_OK;
             }
-            CloseHandle(ov.hEvent);
         }
-        if (got == 1) port.peeked.push_back(static_cast<char>(byte));
-        SetComReadWait(com, 0);
-        return FT_OK;
     });
 }
 
@@ -139,6 +111,7 @@ FT_STATUS CComD2xx::FT_Read(FT_HANDLE handle, void* buffer, std::uint32_t count,
         DWORD got = 0;
         const bool ok = ReadWaiting(port.port.handle, bytes + early, count - early, &got);
         if (bytesRead) *bytesRead = early + got;
+        if (early + got != 0) port.busyUntil = GetTickCount64() + kBusyForMs;
         return ok || early > 0 ? FT_OK : FT_IO_ERROR;
     });
 }
@@ -150,11 +123,10 @@ FT_STATUS CComD2xx::FT_Write(FT_HANDLE handle, const void* buffer, std::uint32_t
         // The write time-out set at open bounds this call; what did not go within it is a
         // failure, as when the tty backend's output queue stays full.
         DWORD sent = 0;
-        const HANDLE com = port.port.handle;
-        const bool ok = count == 0 || Complete(com, &sent, [&](OVERLAPPED* ov) {
-                            return WriteFile(com, buffer, count, nullptr, ov);
-                        });
+        const bool ok =
+            count == 0 || WriteFile(port.port.handle, buffer, count, &sent, nullptr) != 0;
         if (bytesWritten) *bytesWritten = sent;
+        port.busyUntil = GetTickCount64() + kBusyForMs;  // its answer is due
         return ok && sent == count ? FT_OK : FT_IO_ERROR;
     });
 }

@@ -48,9 +48,16 @@ class CComD2xx : public ID2xx {
     FT_STATUS FT_SetDtr(FT_HANDLE handle) override;
     FT_STATUS FT_ClrDtr(FT_HANDLE handle) override;
     FT_STATUS FT_EE_UASize(FT_HANDLE handle, std::uint32_t* size) override;
-    // An overlapped read of one byte that waits for it, ended early by the wake-up event.
+    // Waits on the wake-up event and looks at the input queue between slices: short ones
+    // while the line is busy (a second after bytes went either way), else one for the whole
+    // time-out, so an idle port costs no wake-ups of its own. (Overlapped reads would end the
+    // wait on the byte itself, but under Wine over a pseudo-terminal they never complete.)
     FT_STATUS FT_WaitForEvent(FT_HANDLE handle, std::uint32_t timeoutMs) override;
     void FT_WakeWaiter() override;
+
+    // How often a wait looks at a busy line, and for how long after its last traffic.
+    static constexpr DWORD kBusySliceMs = 5;
+    static constexpr ULONGLONG kBusyForMs = 1000;
 
     std::string OpenProblem() const override;
 
@@ -60,6 +67,7 @@ class CComD2xx : public ID2xx {
         // Bytes a status call took in to tell an empty line from a removed one; they are
         // counted as waiting and read first.
         std::string peeked;
+        ULONGLONG busyUntil = 0;  // GetTickCount64 until which the line counts as busy
     };
 
     const std::string m_strName;

@@ -78,9 +78,8 @@ std::wstring ComDevicePath(const std::string& name) {
 
 ComOpenResult OpenCom(const std::string& name) {
     // No sharing: the port is ours alone while open, as the tty backend's lock makes it.
-    // Overlapped, so a wait for bytes can be ended by a wake-up from another thread.
     HANDLE handle = CreateFileW(ComDevicePath(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
-                                nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return OpenFailure(name, GetLastError());
     // The driver keeps other programs out; this keeps out a second copy of this program
     // where the driver does not (Wine's serial ports share, as a tty does without the lock).
@@ -118,23 +117,17 @@ ComOpenResult OpenCom(const std::string& name) {
 
     // A read returns at once with what is waiting, none included; a write gives up after the
     // bound whatever its length.
-    if (!SetComReadWait(handle, 0)) return fail(GetLastError());
+    COMMTIMEOUTS timeouts{};
+    timeouts.ReadIntervalTimeout = MAXDWORD;
+    timeouts.ReadTotalTimeoutMultiplier = 0;
+    timeouts.ReadTotalTimeoutConstant = 0;
+    timeouts.WriteTotalTimeoutMultiplier = 0;
+    timeouts.WriteTotalTimeoutConstant = kComWriteTimeoutMs;
+    if (!SetCommTimeouts(handle, &timeouts)) return fail(GetLastError());
 
     // Bytes left unread by an earlier user of the port are not ours to decode.
     PurgeComm(handle, PURGE_RXCLEAR | PURGE_RXABORT);
     return {FT_OK, port, {}};
-}
-
-bool SetComReadWait(HANDLE handle, DWORD waitMs) {
-    COMMTIMEOUTS timeouts{};
-    // MAXDWORD, MAXDWORD, n: a read returns at once with what is waiting, else with the first
-    // byte that comes within n ms. MAXDWORD, 0, 0: at once, none included.
-    timeouts.ReadIntervalTimeout = MAXDWORD;
-    timeouts.ReadTotalTimeoutMultiplier = waitMs == 0 ? 0 : MAXDWORD;
-    timeouts.ReadTotalTimeoutConstant = waitMs;
-    timeouts.WriteTotalTimeoutMultiplier = 0;
-    timeouts.WriteTotalTimeoutConstant = kComWriteTimeoutMs;
-    return SetCommTimeouts(handle, &timeouts) != 0;
 }
 
 void CloseCom(ComPort& port) {

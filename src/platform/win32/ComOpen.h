@@ -1,7 +1,7 @@
 #pragma once
-// Opening a COM port the way the Windows serial backend needs it: exclusive, overlapped, 19200
-// 8N1 without flow control, reads that return what is waiting at once, writes bounded in time. On
-// failure, a status and a reason a user can act on.
+// Opening a COM port the way the Windows serial backend needs it: exclusive, 19200 8N1 without
+// flow control, reads that return what is waiting at once, writes bounded in time. On failure,
+// a status and a reason a user can act on.
 
 #include <windows.h>
 
@@ -30,10 +30,6 @@ struct ComOpenResult {
 ComOpenResult OpenCom(const std::string& name);
 
 void CloseCom(ComPort& port);
-
-// How long a read waits for its first byte: 0, not at all (the port's usual setting), else
-// up to waitMs. Writes stay bounded by kComWriteTimeoutMs.
-bool SetComReadWait(HANDLE handle, DWORD waitMs);
 
 // The device path for a port name: "COM12" -> "\\.\COM12" (the only form that reaches COM10
 // and above).
