@@ -204,6 +204,9 @@ int Latency(int runs, std::uint32_t period) {
         std::cerr << "not connected: " << link.OpenProblem() << '\n';
         return 1;
     }
+    link.SetControllerDetected(1);
+    // The link hands on only replies it waits for: each run asks first, as a program would.
+    const std::vector<std::uint8_t> query = {0x00, 0xFD, 0x06, 0x01};
 
     // A firmware versions reply, framed as the controller sends it.
     const std::vector<std::uint8_t> frame = {0x1B, 0x02, 0x01, 0x0E, 0x00, 0xFD, 0x06,
@@ -216,8 +219,13 @@ int Latency(int runs, std::uint32_t period) {
     // itself follows a tick, so the next tick is about period - wait ms away.
     std::vector<double> excess;
     for (int run = 0; run < runs; ++run) {
+        if (link.Send(query.data(), query.size()) == 0) {
+            std::cerr << "the query was refused\n";
+            return 1;
+        }
         const int wait = offset(random);
         std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+        tcflush(master, TCIFLUSH);  // the query, read by the controller we play
         if (write(master, frame.data(), frame.size()) != static_cast<ssize_t>(frame.size())) {
             std::cerr << "write failed\n";
             return 1;

@@ -107,8 +107,8 @@ FT_STATUS CTtyD2xx::FT_WaitForEvent(FT_HANDLE handle, std::uint32_t timeoutMs) {
         using Clock = std::chrono::steady_clock;
         const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
         for (;;) {
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            // Rounded up: a wait that ends just short of its deadline costs a second wake-up.
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
             const int ready =
                 ::poll(pfds, count, left.count() > 0 ? static_cast<int>(left.count()) : 0);
             if (ready < 0 && errno == EINTR) continue;  // a signal: wait on
