@@ -12,7 +12,7 @@ inline constexpr unsigned kHelpContents = 0;
 inline constexpr unsigned kHidBaseCommand = 0x10000;
 inline constexpr unsigned kHidBaseResource = 0x20000;
 inline constexpr unsigned kMainFrameResource = 128;
-// The program's own dialogs beyond the design's templates, numbered clear of them.
+// The installer tools' dialogs, numbered clear of the setup dialogs' resource ids.
 inline constexpr unsigned kConnectionDialogResource = 120;
 inline constexpr unsigned kOpenBackupDialogResource = 121;
 inline constexpr unsigned kCompareWithDialogResource = 122;
