@@ -5,12 +5,17 @@ target_compile_options(corvane_warnings INTERFACE
     # GCC's alone; the fuzz build uses clang.
     $<$<CXX_COMPILER_ID:GNU>:-Wlogical-op>
     $<$<BOOL:${CORVANE_WERROR}>:-Werror>)
-if(WIN32)
-    # GCC 12 warns on std::string's own copies after inlining (false positives in libstdc++,
-    # fixed in later compilers); they stay warnings there. The printf formats are checked by
-    # the Linux build (MinGW's checker judges them against Microsoft's printf).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    # GCC 12 warns on std::string's own copies after inlining at -O2 (false positives in
+    # libstdc++, fixed in later compilers: a string joined to a literal is enough); they stay
+    # warnings there.
     target_compile_options(corvane_warnings INTERFACE
-        -Wno-error=array-bounds -Wno-error=restrict -Wno-format)
+        -Wno-error=array-bounds -Wno-error=restrict)
+endif()
+if(WIN32)
+    # The printf formats are checked by the Linux build (MinGW's checker judges them against
+    # Microsoft's printf).
+    target_compile_options(corvane_warnings INTERFACE -Wno-format)
 endif()
 
 # Links corvane_warnings into every compiled target defined in the top folder and in the
