@@ -23,6 +23,7 @@
 #include "sim/SimFrameWriter.h"
 #include "sim/SimReplies.h"
 #include "support/ChildProcess.h"
+#include "support/MemoryPlateau.h"
 #include "support/PtyPair.h"
 
 namespace corvane::test {
@@ -91,7 +92,7 @@ class LogLoss : public testing::Test {
         if (!pty.Ok()) return result;
         ChildProcess child;
         if (!child.Start(CORVANE_CLI_PATH, {"monitor", "--port", pty.SlavePath()},
-                         {"XDG_STATE_HOME=" + stateHome}))
+                         {"XDG_STATE_HOME=" + stateHome, AsanOptionsWithoutQuarantine()}))
             return result;
         // The port's old input is flushed when it opens: talk until a line comes.
         bool printed = false;

@@ -15,6 +15,7 @@
 
 #include "SimTestSupport.h"
 #include "support/ChildProcess.h"
+#include "support/MemoryPlateau.h"
 #include "support/TempFolder.h"
 
 namespace corvane::test {
@@ -34,13 +35,9 @@ long ResidentKib(pid_t pid) {
     return -1;
 }
 
-// In a sanitizer build ASan holds freed blocks back (256 MB by default) to catch use after
-// free, which would read as growth; the simulator is told to hold none. Other builds ignore it.
+// The simulator is told to hold no freed blocks back in a sanitizer build.
 std::string SimEnvironment() {
-    const char* options = std::getenv("ASAN_OPTIONS");
-    std::string all = "ASAN_OPTIONS=";
-    if (options != nullptr && *options != 0) all += std::string(options) + ":";
-    return all + "quarantine_size_mb=0:thread_local_quarantine_size_kb=0";
+    return AsanOptionsWithoutQuarantine();
 }
 
 struct FloodResult {
