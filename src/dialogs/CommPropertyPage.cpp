@@ -7,7 +7,6 @@
 
 #include "dialogs/WizardStage.h"
 #include "document/CvcconfigDoc.h"
-#include "link/LinkSender.h"
 #include "log/LogFile.h"
 #include "protocol/AppServices.h"
 #include "protocol/MessageCodes.h"
@@ -327,7 +326,7 @@ void CDiagnosticPropertyPage::ApplyTraceChanges() {
         m_log.LogMsg("%s", FormatTraceText(trace.functionCode, state != 0).c_str());
         // The link reports a missing controller itself; the state is remembered either way,
         // so pressing OK again does not repeat the request.
-        if (ILinkSender* link = m_services.GetLink()) link->Send(payload.data(), payload.size());
+        m_services.SendRequest(payload);
         doc->SetTraceFlag(static_cast<int>(bit), state != 0);
     }
 }

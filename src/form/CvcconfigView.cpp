@@ -23,7 +23,6 @@
 #include "form/FieldValidators.h"
 #include "form/OutputListModel.h"
 #include "form/UpDown.h"
-#include "link/LinkSender.h"
 #include "log/LogFile.h"
 #include "log/LogText.h"
 #include "platform/MessageBox.h"
@@ -499,7 +498,7 @@ void CCvcconfigView::OnSendConfig() {
         values.components = m_Components;
         SetBackgroundMusicFrom(values, m_app.GetCurrentDoc(), activeZones);
         const std::vector<std::uint8_t> payload = BuildConfigCommand(values);
-        if (ILinkSender* link = m_app.GetLink()) link->Send(payload.data(), payload.size());
+        m_app.SendRequest(payload);
     }
     --m_nCheckDepth;
     RecordChange("Zone ID Reset");  // the check's reset of the cell it stopped at
@@ -510,10 +509,7 @@ void CCvcconfigView::OnGetConfig() {
     const int answer = m_app.MessageBoxes().MessageBoxTitled(
         kGetConfigQuestion, MB_YESNO | MB_ICONEXCLAMATION, "Warning");
     if (answer == IDYES) {
-        if (ILinkSender* link = m_app.GetLink()) {
-            const std::vector<std::uint8_t> payload = BuildConfigQuery();
-            link->Send(payload.data(), payload.size());
-        }
+        m_app.SendRequest(BuildConfigQuery());
     }
     g_LogFile.LogMsg("OnGetConfig");
 }

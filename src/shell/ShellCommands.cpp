@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "document/CvcconfigDoc.h"
-#include "link/LinkSender.h"
 #include "log/LogFile.h"
 #include "protocol/AppServices.h"
 #include "protocol/Requests.h"
@@ -14,14 +13,6 @@
 #include "shell/HelpWindow.h"
 
 namespace corvane {
-
-namespace {
-
-void SendQuery(CAppServices& services, const std::vector<std::uint8_t>& payload) {
-    if (ILinkSender* link = services.GetLink()) link->Send(payload.data(), payload.size());
-}
-
-}  // namespace
 
 CShellCommands::CShellCommands(CAppServices& services, CLogFile& log, QWidget* frame)
     : m_services(services), m_log(log), m_pFrame(frame) {}
@@ -35,18 +26,18 @@ CHelpWindow* CShellCommands::HelpWindow() const {
 }
 
 void CShellCommands::OnSysteminfoFirmware() {
-    SendQuery(m_services, BuildVersionQuery());
+    m_services.SendRequest(BuildVersionQuery());
     // Logged after the send, so with no controller the refusal box comes first.
     m_log.LogMsg("%s, line %d: (next)", __FILE__, __LINE__);
     m_log.LogMsg("%s", "OnSysteminfoFirmware");
 }
 
 void CShellCommands::OnSplitterSerialNumbers() {
-    SendQuery(m_services, BuildSerialNumQuery());
+    m_services.SendRequest(BuildSerialNumQuery());
 }
 
 void CShellCommands::OnSplitterStatus() {
-    SendQuery(m_services, BuildDevStatesQuery());
+    m_services.SendRequest(BuildDevStatesQuery());
 }
 
 void CShellCommands::OnAppAbout() {
