@@ -16,6 +16,7 @@
 #include "log/LogFile.h"
 #include "platform/MessageBox.h"
 #include "protocol/AppServices.h"
+#include "protocol/ReplyRouter.h"
 #include "support/RecordingLinkSender.h"
 #include "support/RecordingMessageBox.h"
 #include "support/RecordingOutputList.h"
@@ -54,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     app.SetCurrentDoc(&doc);
 
     const InboundItem item = MakeInboundItem(payload, length);
-    FUZZ_CHECK(app.ProcessIncomming(item) == 0);
+    CReplyRouter router(app);
+    FUZZ_CHECK(router.ProcessIncomming(item) == 0);
 
     for (const std::string& text : boxes.Texts()) FUZZ_CHECK(!text.empty());
     // A reply never changes the document behind the user's back without refreshing the form.

@@ -24,7 +24,7 @@ CCommandServices::CCommandServices(CDeviceSession& session)
       m_lines(session.Output()),
       m_app(m_boxes, &m_lines, &session.Link()),
       m_deadline(Clock::now()),
-      m_dispatcher(m_app, [this]() -> InboundItem {
+      m_dispatcher(m_router, [this]() -> InboundItem {
           InboundItem item = m_session.NextItem(Remaining(m_deadline));
           m_lastPayload.clear();
           if (item) m_lastPayload.assign(item.get() + 1, item.get() + 1 + item[0]);

@@ -14,6 +14,7 @@
 #include "platform/OutputList.h"
 #include "protocol/AppServices.h"
 #include "protocol/InboundDispatcher.h"
+#include "protocol/ReplyRouter.h"
 
 namespace corvane::cli {
 
@@ -24,6 +25,7 @@ class CCommandServices {
     explicit CCommandServices(CDeviceSession& session);
 
     CAppServices& App() { return m_app; }
+    CReplyRouter& Router() { return m_router; }
     CDeviceSession& Session() { return m_session; }
 
     // Waits for the controller; prints the reason as an error when it does not come.
@@ -80,6 +82,7 @@ class CCommandServices {
     CountingBoxes m_boxes;
     CountingLines m_lines;
     CAppServices m_app;
+    CReplyRouter m_router{m_app};
     std::chrono::steady_clock::time_point m_deadline;
     std::vector<std::uint8_t> m_lastPayload;
     bool m_bLostController = false;

@@ -113,7 +113,7 @@ int RunSend(CDeviceSession& session, const std::string& file, bool verify) {
         return session.Boxes().MessageBox(question, MB_SENDCANCEL | MB_ICONEXCLAMATION) == IDOK;
     };
     CSafeSend send(services.App(), settings, confirm);
-    services.App().SetReplyFilter([&send](Payload payload) { return send.OnReply(payload); });
+    services.Router().SetReplyFilter([&send](Payload payload) { return send.OnReply(payload); });
     if (send.Start(file, sha256, doc.Setup(), std::move(command))) {
         while (send.Busy() && !send.AwaitingReconnect()) {
             // Each request's reply gets the whole wait.
@@ -129,7 +129,7 @@ int RunSend(CDeviceSession& session, const std::string& file, bool verify) {
             }
         }
     }
-    services.App().SetReplyFilter({});
+    services.Router().SetReplyFilter({});
     return SafeSendExitStatus(send.Outcome());
 }
 

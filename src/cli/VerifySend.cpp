@@ -34,7 +34,7 @@ bool AwaitConfigReply(CCommandServices& services, std::vector<std::uint8_t>& rep
             reply = payload;
             return true;
         }
-        services.App().ProcessIncomming(item);
+        services.Router().ProcessIncomming(item);
     }
     return false;
 }

@@ -4,11 +4,6 @@
 #include "link/LinkSender.h"
 #include "platform/MessageBox.h"
 #include "platform/OutputList.h"
-#include "protocol/ConfigCommandReply.h"
-#include "protocol/ConfigQueryReply.h"
-#include "protocol/DebugReply.h"
-#include "protocol/MessageCodes.h"
-#include "protocol/SystemInfoReplies.h"
 
 namespace corvane {
 
@@ -32,54 +27,6 @@ int CAppServices::MessageBox(const std::string& text, unsigned type) const {
 
 void CAppServices::AddOutputLine(const std::string& line) const {
     if (m_pOutputList != nullptr) m_pOutputList->AddOutputLine(line);
-}
-
-int CAppServices::ProcessIncomming(const std::uint8_t* item) {
-    ProcessIncommingPayload(PayloadOf(item));
-    return 0;
-}
-
-void CAppServices::ProcessIncommingPayload(Payload payload) {
-    // Replies too short to carry a message type are dropped without a line.
-    if (payload.size() <= kTypeByte) return;
-    if (m_replyFilter && m_replyFilter(payload)) return;
-    switch (payload[kTypeByte]) {
-        case MSG_TYPE_CMD:
-            ProcessCommandResp(*this, payload);
-            break;
-        case MSG_TYPE_QRY:
-            ProcessQueryResp(payload);
-            break;
-        case MSG_TYPE_DBG:
-            ProcessDebugResp(*this, payload);
-            break;
-        default:
-            AddOutputLine("ProcessIncomming: invalid message type.");
-            break;
-    }
-}
-
-void CAppServices::ProcessQueryResp(Payload payload) {
-    if (payload.size() <= kCodeByte) return;
-    switch (payload[kCodeByte]) {
-        case QRY_CODE_NONE:
-            break;
-        case QRY_CODE_VERS:
-            ProcessVersionResp(*this, payload);
-            break;
-        case QRY_CODE_CFG:
-            ProcessConfigResp(*this, payload);
-            break;
-        case QRY_DEV_STATES:
-            ProcessDevStatesResp(*this, payload);
-            break;
-        case QRY_DEV_SNUM:
-            ProcessSerialNumResp(*this, payload);
-            break;
-        default:
-            AddOutputLine("ProcessQueryResp: invalid function code.");
-            break;
-    }
 }
 
 }  // namespace corvane

@@ -1,17 +1,13 @@
 #pragma once
 // The application's shared services, without widgets: the controller link, the current
-// document, the message box service and the output list, plus the inbound dispatchers that
-// hand each reply to its handler. The desktop application object owns one; so does the
-// command-line tool.
+// document, the message box service and the output list. The desktop application object owns
+// one; so does the command-line tool. Replies reach their handlers through CReplyRouter.
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "link/InboundItem.h"
-#include "protocol/Payload.h"
 
 namespace corvane {
 
@@ -70,18 +66,6 @@ class CAppServices {
         if (m_afterApplyConfig) m_afterApplyConfig(inFull);
     }
 
-    // Sees every inbound payload before its handler; true means it took the payload, which then
-    // goes to no handler (a send in progress takes its own replies).
-    using ReplyFilter = std::function<bool(Payload)>;
-    void SetReplyFilter(ReplyFilter filter) { m_replyFilter = std::move(filter); }
-
-    // Hands one inbound item to the handler of its message type. Always 0.
-    int ProcessIncomming(const std::uint8_t* item);
-    int ProcessIncomming(const InboundItem& item) { return ProcessIncomming(item.get()); }
-    void ProcessIncommingPayload(Payload payload);
-    // Query replies, by function code.
-    void ProcessQueryResp(Payload payload);
-
   private:
     IMessageBoxService& m_messageBoxes;
     IOutputList* m_pOutputList;
@@ -89,7 +73,6 @@ class CAppServices {
     CCvcconfigDoc* m_pCurrentDoc = nullptr;
     BeforeApplyConfig m_beforeApplyConfig;
     AfterApplyConfig m_afterApplyConfig;
-    ReplyFilter m_replyFilter;
 };
 
 }  // namespace corvane

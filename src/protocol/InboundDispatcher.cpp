@@ -2,12 +2,12 @@
 
 #include <utility>
 
-#include "protocol/AppServices.h"
+#include "protocol/ReplyRouter.h"
 
 namespace corvane {
 
-CInboundDispatcher::CInboundDispatcher(CAppServices& app, DequeueFunction dequeue)
-    : m_app(app), m_dequeue(std::move(dequeue)) {}
+CInboundDispatcher::CInboundDispatcher(CReplyRouter& router, DequeueFunction dequeue)
+    : m_router(router), m_dequeue(std::move(dequeue)) {}
 
 bool CInboundDispatcher::DispatchNext() {
     if (m_bDispatching) return false;
@@ -20,7 +20,7 @@ bool CInboundDispatcher::DispatchNext() {
         ~Guard() { flag = false; }
     } guard{m_bDispatching};
     m_bDispatching = true;
-    m_app.ProcessIncomming(item);
+    m_router.ProcessIncomming(item);
     item.reset();
     return true;
 }

@@ -13,16 +13,16 @@
 
 namespace corvane {
 
-class CAppServices;
+class CReplyRouter;
 
 class CInboundDispatcher {
   public:
     // dequeue: the oldest waiting item, or null when none waits (CControllerLink::Dequeue).
     using DequeueFunction = std::function<InboundItem()>;
 
-    CInboundDispatcher(CAppServices& app, DequeueFunction dequeue);
+    CInboundDispatcher(CReplyRouter& router, DequeueFunction dequeue);
 
-    // Takes at most one item, dispatches it with ProcessIncomming and frees it. True when
+    // Takes at most one item, hands it to the router and frees it. True when
     // the caller should schedule another pass: an item was handled and more may wait.
     // False when the queue was empty, and for a nested call, which starts nothing (the
     // outer pass returns true when its handler is done).
@@ -35,7 +35,7 @@ class CInboundDispatcher {
     bool IsDispatching() const { return m_bDispatching; }
 
   private:
-    CAppServices& m_app;
+    CReplyRouter& m_router;
     DequeueFunction m_dequeue;
     bool m_bDispatching = false;
 };

@@ -8,7 +8,7 @@
 // the command went out, the outcome is said to be unknown and is found out by a read-back
 // once the controller is there again. Each send is kept in the installation record.
 //
-// The programs hand it every reply first (CAppServices::SetReplyFilter) and tell it when
+// The programs hand it every reply first (CReplyRouter::SetReplyFilter) and tell it when
 // the connection comes and goes and when a reply is overdue.
 
 #include <cstdint>

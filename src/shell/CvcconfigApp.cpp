@@ -82,7 +82,7 @@ bool CCvcconfigApp::ParseCommandLine(const QStringList& arguments, Options* pOpt
 
 CCvcconfigApp::CCvcconfigApp(Options options)
     : m_options(std::move(options)),
-      m_dispatcher(m_services, [this] { return m_pLink ? m_pLink->Dequeue() : InboundItem(); }) {}
+      m_dispatcher(m_router, [this] { return m_pLink ? m_pLink->Dequeue() : InboundItem(); }) {}
 
 CCvcconfigApp::~CCvcconfigApp() {
     ExitInstance(0);

@@ -13,6 +13,7 @@
 #include "document/FileDialogs.h"
 #include "protocol/AppServices.h"
 #include "protocol/InboundDispatcher.h"
+#include "protocol/ReplyRouter.h"
 #include "shell/ConnectionSettings.h"
 #include "shell/InboundPump.h"
 #include "shell/QtFramePoster.h"
@@ -58,6 +59,7 @@ class CCvcconfigApp {
     int ExitInstance(int exitCode);
 
     CAppServices& Services() { return m_services; }
+    CReplyRouter& Router() { return m_router; }
     CControllerLink* GetLink() const { return m_pLink.get(); }
     CMainFrame* MainFrame() const { return m_pFrame.get(); }
     CCvcconfigView* View() const { return m_pView; }
@@ -79,6 +81,7 @@ class CCvcconfigApp {
     Options m_options;
     CQtMessageBoxService m_boxes;
     CAppServices m_services{m_boxes};
+    CReplyRouter m_router{m_services};
     CCvcconfigDoc m_doc;
     CQtFileDialogs m_fileDialogs;
     std::unique_ptr<CRecentFiles> m_pRecentFiles;

@@ -11,6 +11,7 @@
 #include "dialogs/SinglePageSheet.h"
 #include "link/ControllerLink.h"
 #include "platform/FramePoster.h"
+#include "protocol/ReplyRouter.h"
 #include "sim/SimulatedD2xx.h"
 #include "support/RecordingOutputList.h"
 #include "support/RecordingPoster.h"
@@ -25,10 +26,11 @@ class DialogsSimulatorTest : public QObject {
   private:
     // Hands queued replies to the dispatcher until the output list holds count lines.
     bool DispatchUntil(CControllerLink& link, RecordingOutputList& output, std::size_t count) {
+        CReplyRouter router(m_env.services);
         const auto deadline = std::chrono::steady_clock::now() + 10s;
         while (output.Lines().size() < count && std::chrono::steady_clock::now() < deadline) {
             if (InboundItem item = link.Dequeue()) {
-                m_env.services.ProcessIncomming(item);
+                router.ProcessIncomming(item);
             } else {
                 QTest::qWait(10);
             }

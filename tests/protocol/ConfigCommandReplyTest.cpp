@@ -67,7 +67,7 @@ TEST_F(ConfigCommandReplyTest, AReplyShortOfItsStatusReadsNothingPastItsEnd) {
         boxes.Clear();
         // The item says 4 bytes; its storage holds a fifth that is not the reply's.
         const std::uint8_t stored[] = {4, 0, 0xFD, 5, 5, beyond};
-        EXPECT_EQ(app.ProcessIncomming(stored), 0);
+        EXPECT_EQ(router.ProcessIncomming(stored), 0);
         ProcessCommandResp(app, Payload(stored + 1, 4));
         EXPECT_TRUE(boxes.Calls().empty());
         EXPECT_TRUE(Lines().empty());

@@ -1,4 +1,4 @@
-// The two dispatchers and the short-reply rule.
+// The reply router's table, its filter and the short-reply rule.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -49,6 +49,28 @@ TEST_F(DispatchTest, RoutesByTypeThenFunctionCode) {
     }
 }
 
+// A filter sees each reply that carries a type before any handler; what it takes goes nowhere
+// else, what it leaves goes on as before, and a reply too short for a type never reaches it.
+TEST_F(DispatchTest, TheFilterSeesRepliesFirstAndKeepsWhatItTakes) {
+    std::vector<Bytes> seen;
+    router.SetReplyFilter([&seen](Payload payload) {
+        seen.emplace_back(payload.begin(), payload.end());
+        return payload[kTypeByte] == MSG_TYPE_DBG;
+    });
+    Deliver({0, 0xFD, 7, 3, 9, 'h', 'i', 0});
+    EXPECT_TRUE(Lines().empty());
+    Deliver({0, 0xFD, 4, 1, 0});
+    EXPECT_EQ(Lines(), std::vector<std::string>{"ProcessIncomming: invalid message type."});
+    Deliver({0, 0xFD});
+    EXPECT_EQ(seen, (std::vector<Bytes>{{0, 0xFD, 7, 3, 9, 'h', 'i', 0}, {0, 0xFD, 4, 1, 0}}));
+
+    router.SetReplyFilter({});
+    output.Clear();
+    Deliver({0, 0xFD, 7, 3, 9, 'h', 'i', 0});
+    EXPECT_EQ(Lines(), std::vector<std::string>{"hi"});
+    EXPECT_EQ(seen.size(), 2u);
+}
+
 TEST_F(DispatchTest, ShortQueryReplyDoesNotTouchDocument) {
     doc.SetModifiedFlag(false);
     Deliver({0, 0xFD, 6, 2});
@@ -57,7 +79,7 @@ TEST_F(DispatchTest, ShortQueryReplyDoesNotTouchDocument) {
 }
 
 TEST_F(DispatchTest, NullItemIsIgnored) {
-    EXPECT_EQ(app.ProcessIncomming(static_cast<const std::uint8_t*>(nullptr)), 0);
+    EXPECT_EQ(router.ProcessIncomming(static_cast<const std::uint8_t*>(nullptr)), 0);
     EXPECT_TRUE(Lines().empty());
 }
 

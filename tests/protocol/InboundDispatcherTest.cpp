@@ -8,6 +8,7 @@
 
 #include "protocol/AppServices.h"
 #include "protocol/InboundDispatcher.h"
+#include "protocol/ReplyRouter.h"
 #include "support/RecordingMessageBox.h"
 #include "support/RecordingOutputList.h"
 
@@ -74,7 +75,8 @@ TEST(InboundDispatcherTest, OneItemPerPassInQueueOrder) {
     RecordingOutputList output;
     CAppServices app(boxes, &output);
     LockedQueue queue;
-    CInboundDispatcher dispatcher(app, [&] { return queue.Pop(); });
+    CReplyRouter router(app);
+    CInboundDispatcher dispatcher(router, [&] { return queue.Pop(); });
     for (const char* text : {"a", "b", "c"}) queue.Push(DebugText(text));
 
     EXPECT_TRUE(dispatcher.DispatchNext());
@@ -93,7 +95,8 @@ TEST(InboundDispatcherTest, ModalBoxBlocksTheNextItemUntilClosed) {
     boxes.output = &output;
     CAppServices app(boxes, &output);
     LockedQueue queue;
-    CInboundDispatcher dispatcher(app, [&] { return queue.Pop(); });
+    CReplyRouter router(app);
+    CInboundDispatcher dispatcher(router, [&] { return queue.Pop(); });
     boxes.dispatcher = &dispatcher;
 
     queue.Push({0, 0xFD, 5, 5, 0});  // "successfully programmed" box
@@ -117,7 +120,8 @@ TEST(InboundDispatcherTest, ModalBoxBlocksTheNextItemUntilClosed) {
 TEST(InboundDispatcherTest, WithoutSourceNothingHappens) {
     RecordingMessageBox boxes;
     CAppServices app(boxes);
-    CInboundDispatcher dispatcher(app, nullptr);
+    CReplyRouter router(app);
+    CInboundDispatcher dispatcher(router, nullptr);
     EXPECT_FALSE(dispatcher.DispatchNext());
     EXPECT_EQ(dispatcher.DispatchAll(), 0);
 }
@@ -127,7 +131,8 @@ TEST(InboundDispatcherTest, ItemsQueuedByAnotherThreadAreAllDispatchedInOrder) {
     RecordingOutputList output;
     CAppServices app(boxes, &output);
     LockedQueue queue;
-    CInboundDispatcher dispatcher(app, [&] { return queue.Pop(); });
+    CReplyRouter router(app);
+    CInboundDispatcher dispatcher(router, [&] { return queue.Pop(); });
 
     constexpr int kItems = 200;
     std::atomic<bool> done{false};

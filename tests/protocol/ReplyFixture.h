@@ -1,6 +1,6 @@
 #pragma once
-// Services wired to recorders, a document with a counting view, and a way to deliver a
-// payload as the link would queue it.
+// Services and a reply router wired to recorders, a document with a counting view, and a way to
+// deliver a payload as the link would queue it.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "document/CvcconfigDoc.h"
 #include "link/InboundItem.h"
 #include "protocol/AppServices.h"
+#include "protocol/ReplyRouter.h"
 #include "support/RecordingMessageBox.h"
 #include "support/RecordingOutputList.h"
 
@@ -34,7 +35,7 @@ class ReplyFixture : public ::testing::Test {
 
     void Deliver(const Bytes& payload) {
         InboundItem item = MakeInboundItem(payload.data(), payload.size());
-        EXPECT_EQ(app.ProcessIncomming(item), 0);
+        EXPECT_EQ(router.ProcessIncomming(item), 0);
     }
 
     std::vector<std::string> Lines() const { return output.Lines(); }
@@ -44,6 +45,7 @@ class ReplyFixture : public ::testing::Test {
     CCvcconfigDoc doc;
     CountingView view;
     CAppServices app;
+    CReplyRouter router{app};
 };
 
 }  // namespace corvane::test

@@ -41,6 +41,7 @@
 #include "log/LogFile.h"
 #include "platform/TtyOpen.h"
 #include "protocol/AppServices.h"
+#include "protocol/ReplyRouter.h"
 #include "shell/BackupCommands.h"
 #include "shell/ConnectionDialog.h"
 #include "shell/InstallerTools.h"
@@ -263,13 +264,14 @@ class InstallerToolsTest : public QObject {
             [] { return std::time_t{5000}; });
         // Not programmed: the user is asked; No leaves everything, and no backup.
         m_boxes->QueueAnswer(IDNO);
+        CReplyRouter router(*m_services);
         std::vector<std::uint8_t> reply = ConfigReply(12);
-        m_services->ProcessIncomming(MakeInboundItem(reply.data(), reply.size()));
+        router.ProcessIncomming(MakeInboundItem(reply.data(), reply.size()));
         QVERIFY(ListBackups(Backups()).empty());
         QVERIFY(m_doc->Setup() == before);
 
         m_boxes->QueueAnswer(IDYES);
-        m_services->ProcessIncomming(MakeInboundItem(reply.data(), reply.size()));
+        router.ProcessIncomming(MakeInboundItem(reply.data(), reply.size()));
         const auto saved = ListBackups(Backups());
         QCOMPARE(saved.size(), std::size_t{1});
         QCOMPARE(QString::fromStdString(saved[0].setupName), QStringLiteral("hotel"));

@@ -24,6 +24,7 @@
 #include "log/LogFile.h"
 #include "protocol/AppServices.h"
 #include "protocol/InboundDispatcher.h"
+#include "protocol/ReplyRouter.h"
 #include "shell/InboundPump.h"
 #include "shell/MainFrame.h"
 #include "shell/MainMenu.h"
@@ -206,7 +207,8 @@ class MainFrameTest : public QObject {
         std::vector<std::vector<std::uint8_t>> queue;
         // Three replies to the configuration command, queued at once.
         for (int i = 0; i < 3; ++i) queue.push_back({0x00, 0xFD, 5, 5, 0});
-        CInboundDispatcher dispatcher(app, [&] {
+        CReplyRouter router(app);
+        CInboundDispatcher dispatcher(router, [&] {
             if (queue.empty()) return InboundItem();
             InboundItem item = MakeInboundItem(queue.front().data(), queue.front().size());
             queue.erase(queue.begin());
@@ -237,7 +239,8 @@ class MainFrameTest : public QObject {
         CSimulatedD2xx device;
         CQtFramePoster poster(&frame);
         CControllerLink link(device, poster, boxes);
-        CInboundDispatcher dispatcher(app, [&] { return link.Dequeue(); });
+        CReplyRouter router(app);
+        CInboundDispatcher dispatcher(router, [&] { return link.Dequeue(); });
         CInboundPump pump(dispatcher);
         frame.SetLink(&link);
         frame.SetInboundHandler([&] { pump.Schedule(); });
