@@ -5,6 +5,7 @@
 
 #include "document/ActiveMusic.h"
 #include "document/Latin1.h"
+#include "document/Utf8.h"
 
 namespace corvane {
 
@@ -86,6 +87,30 @@ std::string HtmlText(const std::string& latin1) {
     return out;
 }
 
+std::string HtmlUtf8Text(const std::string& utf8) {
+    std::string out;
+    for (char c : ValidUtf8(utf8)) {
+        const auto b = static_cast<unsigned char>(c);
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += b < 0x20 || b == 0x7F ? ' ' : c;
+        }
+    }
+    return out;
+}
+
 std::string SetupSheetHtml(const CSetup& setup, const SetupSheetInfo& info) {
     const int audioClass = setup.settings[kSettingAudioClass];
     const int splitters = setup.settings[kSettingSplitters];
@@ -94,10 +119,10 @@ std::string SetupSheetHtml(const CSetup& setup, const SetupSheetInfo& info) {
 
     std::ostringstream out;
     out << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"/>\n<title>Setup sheet: "
-        << HtmlText(info.setupName) << "</title></head>\n<body>\n";
-    out << "<h1>" << HtmlText(info.setupName) << "</h1>\n";
+        << HtmlUtf8Text(info.setupName) << "</title></head>\n<body>\n";
+    out << "<h1>" << HtmlUtf8Text(info.setupName) << "</h1>\n";
     out << "<p>RK7 Corvane Programmer setup sheet";
-    if (!info.printedAt.empty()) out << ", printed " << HtmlText(info.printedAt);
+    if (!info.printedAt.empty()) out << ", printed " << HtmlUtf8Text(info.printedAt);
     out << "</p>\n";
 
     out << "<table cellpadding=\"2\">\n"

@@ -11,7 +11,7 @@
 namespace corvane {
 
 struct SetupSheetInfo {
-    std::string setupName;  // shown as the sheet's title
+    std::string setupName;  // shown as the sheet's title; UTF-8 (typed, or a file name)
     std::string printedAt;  // e.g. "2026-12-18 11:23"; empty: left out
 };
 
@@ -19,5 +19,8 @@ std::string SetupSheetHtml(const CSetup& setup, const SetupSheetInfo& info);
 
 // An 8-bit (Latin-1) name as HTML text: UTF-8, with & < > " escaped.
 std::string HtmlText(const std::string& latin1);
+// UTF-8 text (typed names, file names) as HTML text: kept as it is, with & < > " escaped,
+// control characters as spaces and each byte that is not part of UTF-8 as U+FFFD.
+std::string HtmlUtf8Text(const std::string& utf8);
 
 }  // namespace corvane

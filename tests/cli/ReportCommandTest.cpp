@@ -65,6 +65,22 @@ TEST_F(ReportCommandTest, HtmlHoldsTheNamesAndDefaultsToTheFileName) {
     EXPECT_NE(text.find("Lobby"), std::string::npos);
 }
 
+// --name is what the shell gives: UTF-8, shown as typed in both kinds of sheet.
+TEST_F(ReportCommandTest, UnicodeNameIsShownAsTyped) {
+    const std::string name = "Caf\xC3\xA9 \xC3\x89mile";
+    const std::string html = (m_dir / "sheet.html").string();
+    ProgramResult result = Report({kWorkedExample, "-o", html, "--name", name});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string text = ReadTextFile(html);
+    EXPECT_NE(text.find("<h1>" + name + "</h1>"), std::string::npos) << text.substr(0, 300);
+    EXPECT_EQ(text.find("Caf\xC3\x83"), std::string::npos);
+
+    const std::string pdf = (m_dir / "sheet.pdf").string();
+    result = Report({kWorkedExample, "-o", pdf, "--name", name});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(PdfText(pdf).find(name), std::string::npos) << PdfText(pdf);
+}
+
 TEST_F(ReportCommandTest, RefusalsNameTheFile) {
     const std::string missing = (m_dir / "missing.cvc").string();
     ProgramResult result = Report({missing, "-o", (m_dir / "a.pdf").string()});

@@ -88,6 +88,24 @@ TEST(SetupSheetTest, NamesAreEscapedAndLatin1BecomesUtf8) {
     EXPECT_EQ(html.find("<Bar>"), std::string::npos);
 }
 
+// The title is typed (--name, a dialog) or a file name: UTF-8 text, kept as it is, whatever
+// the zone names (Latin-1 bytes of the file) can hold. A byte that is not UTF-8 becomes U+FFFD.
+TEST(SetupSheetTest, TitleIsUtf8Text) {
+    CSetup setup;
+    setup.zoneNames[0] = "Caf\xE9";
+    const std::string html =
+        SetupSheetHtml(setup, {"Caf\xC3\xA9 \xC3\x89mile \xE2\x80\x94 \xE6\x9D\xB1", ""});
+    EXPECT_NE(html.find("<h1>Caf\xC3\xA9 \xC3\x89mile \xE2\x80\x94 \xE6\x9D\xB1</h1>"),
+              std::string::npos)
+        << html.substr(0, 300);
+    EXPECT_EQ(html.find("\xC3\x83"), std::string::npos);  // "Ã": UTF-8 read as Latin-1
+    EXPECT_NE(html.find("<td>Caf\xC3\xA9</td>"), std::string::npos);
+
+    EXPECT_EQ(HtmlUtf8Text("a\xFF<b\x01"), "a\xEF\xBF\xBD&lt;b ");
+    EXPECT_EQ(HtmlUtf8Text("\xC3"), "\xEF\xBF\xBD");                  // cut short
+    EXPECT_EQ(HtmlUtf8Text("\xC0\xAF"), "\xEF\xBF\xBD\xEF\xBF\xBD");  // overlong
+}
+
 TEST(SetupSheetTest, OddValuesAreShownAsTheyAre) {
     CSetup setup;
     setup.settings[kSettingAudioClass] = 5;
