@@ -9,11 +9,13 @@ corvane_packages=(
 )
 
 # The tests and benchmarks (scripts/test, .ci/run): the test libraries, the checkers of the
-# installed files, the PDF reader of the sheet's tests, bash completion and man for theirs.
+# installed files, the PDF reader of the sheet's tests, bash completion and man for theirs, an
+# X server and window manager for the frame's tests on a real display.
 corvane_test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     appstream desktop-file-utils libxml2-utils
     poppler-utils bash-completion man-db
+    xvfb openbox xdotool x11-utils
 )
 
 # Only scripts/check-format, and scripts/fuzz's compiler.

@@ -144,7 +144,7 @@ bool CCvcconfigApp::InitInstance() {
     m_pLifecycle->OnNewDocument();
     m_pView->OnInitialUpdate();
 
-    m_pFrame->showMaximized();
+    m_boxes.SetWindowsUnmanaged(!m_pFrame->ShowMaximised());
     m_pFrame->repaint();
 
     std::string folderError;

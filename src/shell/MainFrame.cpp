@@ -15,6 +15,7 @@
 #include "link/ControllerLink.h"
 #include "log/LogFile.h"
 #include "platform/FramePoster.h"
+#include "platform/WindowManager.h"
 #include "shell/MainMenu.h"
 #include "shell/QtFramePoster.h"
 
@@ -52,6 +53,17 @@ CMainFrame::CMainFrame(QWidget* parent)
 }
 
 CMainFrame::~CMainFrame() = default;
+
+bool CMainFrame::ShowMaximised() {
+    // On a bare X server the request would leave the frame at its first size, with the grid
+    // and the boxes placed for that size.
+    const bool managed = WindowsAreManaged(QGuiApplication::platformName().toStdString());
+    if (!managed) {
+        if (const QScreen* shown = screen()) setGeometry(shown->availableGeometry());
+    }
+    showMaximized();
+    return managed;
+}
 
 void CMainFrame::SetForm(QWidget* form) {
     setCentralWidget(form);

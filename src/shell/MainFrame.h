@@ -36,6 +36,9 @@ class CMainFrame : public QMainWindow {
 
     // The central form; the frame takes ownership.
     void SetForm(QWidget* form);
+    // Shows the frame maximised, also where no window manager acts on the request; says
+    // whether one manages the windows.
+    bool ShowMaximised();
     // Non-owning; null allowed (no file commands, no save question).
     void SetLifecycle(CDocumentLifecycle* lifecycle);
     CDocumentLifecycle* Lifecycle() const { return m_pLifecycle; }

@@ -164,7 +164,7 @@ int CQtMessageBoxService::ShowBox(const std::string& text, unsigned type,
             break;
     }
     // Centred on the frame as it is shown, also when it is maximised under the box.
-    new CKeepCentred(*box);
+    new CKeepCentred(*box, m_bUnmanaged);
     OpenBox open{box};
     m_openBoxes.push_back(&open);
     const int chosen = box->exec();

@@ -32,6 +32,9 @@ class CQtMessageBoxService : public QObject, public IMessageBoxService {
     // can be up.
     void SetOwner(QWidget* mainFrame);
     QWidget* BoxParent() const;
+    // Without a window manager nothing places a box but the program: each is centred as it is
+    // shown instead of where the toolkit's guess of a title bar puts it.
+    void SetWindowsUnmanaged(bool unmanaged) { m_bUnmanaged = unmanaged; }
 
     // No more boxes; waiting callers return at once. Called when the application quits.
     void Shutdown();
@@ -56,6 +59,7 @@ class CQtMessageBoxService : public QObject, public IMessageBoxService {
     mutable std::mutex m_mutex;  // guards m_bShutDown and every Request's state
     std::condition_variable m_answered;
     bool m_bShutDown = false;
+    bool m_bUnmanaged = false;
     QPointer<QWidget> m_pOwner;         // user-interface thread only
     std::vector<OpenBox*> m_openBoxes;  // the boxes up, innermost last; same thread
 };
