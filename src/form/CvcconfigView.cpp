@@ -497,8 +497,12 @@ void CCvcconfigView::OnSendConfig() {
         values.splitters = m_nSplitters;
         values.components = m_Components;
         SetBackgroundMusicFrom(values, m_app.GetCurrentDoc(), activeZones);
-        const std::vector<std::uint8_t> payload = BuildConfigCommand(values);
-        m_app.SendRequest(payload);
+        std::vector<std::uint8_t> payload = BuildConfigCommand(values);
+        if (m_sendHandler) {
+            m_sendHandler(std::move(payload));
+        } else {
+            m_app.SendRequest(payload);
+        }
     }
     --m_nCheckDepth;
     RecordChange("Zone ID Reset");  // the check's reset of the cell it stopped at

@@ -7,8 +7,11 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "document/FormDocumentView.h"
 #include "document/Setup.h"
@@ -69,6 +72,10 @@ class CCvcconfigView : public QWidget,
 
     // Commands.
     void OnSendConfig();
+    // Who sends the configuration command that Send Configuration built (the program's safe
+    // send); without one it goes straight to the link.
+    using SendHandler = std::function<void(std::vector<std::uint8_t> command)>;
+    void SetSendHandler(SendHandler handler) { m_sendHandler = std::move(handler); }
     void OnGetConfig();
     void OnClearAll();
     void OnClearOutput();
@@ -156,6 +163,7 @@ class CCvcconfigView : public QWidget,
     // Focus moves made by a check or a failed store must not start the checks again.
     int m_nCheckDepth = 0;
     CFormUndo m_undo;
+    SendHandler m_sendHandler;
     bool m_bOwnRefresh = false;  // Clear Logical Zones refreshes the form as one of its changes
 };
 

@@ -6,13 +6,13 @@
 #include "document/ControllerChanges.h"
 #include "document/FileIo.h"
 #include "document/InstallationRecord.h"
-#include "document/SetupFile.h"
 #include "document/Sha256.h"
 #include "platform/MessageBox.h"
 #include "protocol/AppServices.h"
 #include "protocol/ConfigCommandReply.h"
 #include "protocol/ControllerSetup.h"
 #include "protocol/MessageCodes.h"
+#include "protocol/RecordedSetup.h"
 #include "protocol/Requests.h"
 
 namespace corvane {
@@ -220,16 +220,8 @@ void CSafeSend::Look(Payload reply) {
 bool CSafeSend::KeepBackup(CSetup held) {
     // The controller keeps no names: they come from the setup last sent here, when that is
     // what it still holds.
-    if (!m_serials.empty() && !m_settings.recordPath.empty()) {
-        CInstallationRecord record(m_settings.recordPath);
-        std::string error;
-        const SentSetup* last = record.Load(error) ? record.LastSent(m_serials) : nullptr;
-        CSetup lastSetup;
-        if (last != nullptr && !last->sha256.empty() && FileSha256(last->path) == last->sha256 &&
-            ReadSetupFile(last->path, lastSetup, error) && SameOnController(lastSetup, held)) {
-            held.zoneNames = lastSetup.zoneNames;
-        }
-    }
+    if (const auto recorded = LastSentMatching(m_settings.recordPath, m_serials, held))
+        held.zoneNames = recorded->setup.zoneNames;
     const std::string name =
         "controller" + (m_serials.empty() ? std::string() : "-" + m_serials.front());
     const std::string folder = m_settings.backupsFolder ? m_settings.backupsFolder() : "";

@@ -28,6 +28,7 @@
 #include "shell/LogTroublePane.h"
 #include "shell/MainFrame.h"
 #include "shell/QuitSignals.h"
+#include "shell/SafeSendCommand.h"
 #include "shell/ShellParts.h"
 
 namespace corvane {
@@ -86,6 +87,7 @@ CCvcconfigApp::CCvcconfigApp(Options options)
 
 CCvcconfigApp::~CCvcconfigApp() {
     ExitInstance(0);
+    m_router.SetReplyFilter({});
     m_pFrame.reset();  // the form and the menus go before the commands and the lifecycle
     m_poster.SetTarget(nullptr);
     m_services.SetOutputList(nullptr);
@@ -141,6 +143,9 @@ bool CCvcconfigApp::InitInstance() {
     auto* installer = new CInstallerTools(*m_pFrame, m_services, m_doc, *m_pLifecycle);
     QObject::connect(installer, &CInstallerTools::connectionInUseChanged, m_pFrame.get(),
                      [this](const ConnectionChoice& choice) { ShowConnectionKind(choice); });
+    // Send Configuration looks first, keeps a backup and reads back. The frame owns it.
+    m_pSafeSend = new CSafeSendCommand(*m_pFrame, m_services, *m_pView);
+    m_router.SetReplyFilter([this](Payload payload) { return m_pSafeSend->OnReply(payload); });
     m_pLifecycle->OnNewDocument();
     m_pView->OnInitialUpdate();
 

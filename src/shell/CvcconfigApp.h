@@ -29,6 +29,7 @@ class CDocumentLifecycle;
 class CMainFrame;
 class CQuitSignals;
 class CRecentFiles;
+class CSafeSendCommand;
 class CShellParts;
 class ID2xx;
 
@@ -65,6 +66,7 @@ class CCvcconfigApp {
     CCvcconfigView* View() const { return m_pView; }
     CDocumentLifecycle* Lifecycle() const { return m_pLifecycle.get(); }
     CShellParts* Shell() const { return m_pShell; }
+    CSafeSendCommand* SafeSend() const { return m_pSafeSend; }
     CSplashScreen& Splash() { return m_splash; }
 
   private:
@@ -95,9 +97,10 @@ class CCvcconfigApp {
     CInboundDispatcher m_dispatcher;
     CInboundPump m_pump{m_dispatcher};
     CSplashScreen m_splash;
-    CShellParts* m_pShell = nullptr;         // owned by the frame
-    CQuitSignals* m_pQuitSignals = nullptr;  // owned by the frame
-    std::optional<CSetup> m_keptOnQuit;      // the setup a quit request last kept as a backup
+    CShellParts* m_pShell = nullptr;          // owned by the frame
+    CSafeSendCommand* m_pSafeSend = nullptr;  // owned by the frame
+    CQuitSignals* m_pQuitSignals = nullptr;   // owned by the frame
+    std::optional<CSetup> m_keptOnQuit;       // the setup a quit request last kept as a backup
 };
 
 }  // namespace corvane

@@ -49,6 +49,8 @@ const std::vector<HelpContextEntry>& HelpContextTable() {
         {Cmd(33004), "commands.html#file-print"},
         {Cmd(33005), "commands.html#view-traffic-monitor"},
         {Cmd(33006), "commands.html#zone-setup-connection"},
+        {Cmd(33007), "commands.html#zone-setup-send"},
+        {Cmd(33008), "commands.html#zone-setup-read-back"},
         // Windows.
         {Res(kMainFrameResource), "mainwindow.html"},
         {Res(100), "commands.html#help-about"},

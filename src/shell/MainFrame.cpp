@@ -95,6 +95,7 @@ void CMainFrame::ShowConnection(const char* text, int detected, int line) {
     if (m_pLink != nullptr) m_pLink->SetControllerDetected(detected);
     g_LogFile.LogMsg("%s, line %d: (next)", __FILE__, line);
     g_LogFile.LogMsg("%s", text);
+    emit connectionChanged(m_bConnected);
 }
 
 void CMainFrame::SetConnectionDetail(const QString& detail) {

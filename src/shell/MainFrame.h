@@ -70,6 +70,8 @@ class CMainFrame : public QMainWindow {
   signals:
     // The window is closing for good: the save question, if any, has been answered.
     void closing();
+    // After 0x8001 (true) or 0x8002 (false) has been shown.
+    void connectionChanged(bool connected);
 
   protected:
     bool event(QEvent* event) override;
