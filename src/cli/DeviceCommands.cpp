@@ -165,8 +165,18 @@ void RegisterDeviceCommands(CLI::App& app, CliContext& context) {
                       "Print the reply as one JSON document instead of lines (its fields: "
                       "protocol.md in /usr/share/doc/corvane-programmer)");
         const InfoQuery query = info.query;
-        sub->callback([&context, state, query] {
-            RunOnSession(context, *state, [&](CDeviceSession& s) { return RunInfo(s, query); });
+        auto check = std::make_shared<bool>(false);
+        if (query != InfoQuery::kSerials) {
+            sub->add_flag("--check", *check,
+                          query == InfoQuery::kStatus
+                              ? "Exit status 1 when a splitter reports a fault or does not "
+                                "answer, with one error line for each"
+                              : "Exit status 1 when the splitters' firmware differs, with one "
+                                "error line saying which runs what");
+        }
+        sub->callback([&context, state, query, check] {
+            RunOnSession(context, *state,
+                         [&](CDeviceSession& s) { return RunInfo(s, query, *check); });
         });
     }
 

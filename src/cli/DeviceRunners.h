@@ -30,7 +30,9 @@ int RunGet(CDeviceSession& session, const GetOptions& options);
 
 enum class InfoQuery { kFirmware, kStatus, kSerials };
 // firmware, status, serials
-int RunInfo(CDeviceSession& session, InfoQuery query);
+// check (firmware and status): after the results, one error line per fault or remark the
+// health rule finds, and exit status 1 when there is any.
+int RunInfo(CDeviceSession& session, InfoQuery query, bool check = false);
 
 struct TraceOptions {
     int bit = -1;  // trace flag bit 0..7

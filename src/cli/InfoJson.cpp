@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "document/Latin1.h"
+#include "protocol/HealthVerdict.h"
 #include "protocol/MessageCodes.h"
 #include "protocol/SystemInfoReplies.h"
 
@@ -86,6 +87,29 @@ void AddSerials(Json& document, const std::vector<std::uint8_t>& p) {
     document["splitters"] = splitters;
 }
 
+// {"passes": false, "faults": true, "summary": "1 of 2 splitters reports faults",
+//  "findings": [{"unit": 2, "severity": "fault", "text": "Splitter Unit 2: Zone 1 OPEN"}]}
+Json VerdictJson(InfoQuery query, const std::vector<std::uint8_t>& payload) {
+    CHealthVerdict verdict;
+    if (query == InfoQuery::kStatus) {
+        verdict.AddStatusReply(payload);
+    } else {
+        verdict.AddFirmwareReply(payload);
+    }
+    Json findings = Json::array();
+    for (const HealthFinding& f : verdict.Findings()) {
+        findings.push_back({{"unit", f.unit},
+                            {"severity", f.severity == Health::kFault ? "fault" : "remark"},
+                            {"text", f.text}});
+    }
+    const std::string summary =
+        query == InfoQuery::kStatus ? verdict.StatusSummary() : verdict.FirmwareSummary();
+    return {{"passes", verdict.PassesCheck()},
+            {"faults", verdict.HasFaults()},
+            {"summary", summary.empty() ? Json() : Json(summary)},
+            {"findings", findings}};
+}
+
 }  // namespace
 
 std::string InfoReplyJson(InfoQuery query, const std::vector<std::uint8_t>& payload) {
@@ -105,6 +129,7 @@ std::string InfoReplyJson(InfoQuery query, const std::vector<std::uint8_t>& payl
             AddSerials(document, records);
             break;
     }
+    if (query != InfoQuery::kSerials) document["verdict"] = VerdictJson(query, payload);
     return document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 

@@ -12,6 +12,7 @@
 #include "document/SetupFile.h"
 #include "document/TraceNames.h"
 #include "log/LogFile.h"
+#include "protocol/HealthVerdict.h"
 #include "protocol/MessageCodes.h"
 #include "protocol/Requests.h"
 
@@ -35,7 +36,7 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-int RunInfo(CDeviceSession& session, InfoQuery query) {
+int RunInfo(CDeviceSession& session, InfoQuery query, bool check) {
     CCommandServices services(session);
     std::uint8_t code = QRY_CODE_VERS;
     std::vector<std::uint8_t> request = BuildVersionQuery();
@@ -63,10 +64,20 @@ int RunInfo(CDeviceSession& session, InfoQuery query) {
     }
     if (session.Json()) std::cout << InfoReplyJson(query, reply) << std::flush;
     const int status = ReplyStatus(reply);
-    if (status == ZC_OK) return 0;
-    services.Error("the Zone Controller answered with status " +
-                   (status < 0 ? std::string("(none)") : GetStatusCodeName(status)));
-    return 1;
+    if (status != ZC_OK) {
+        services.Error("the Zone Controller answered with status " +
+                       (status < 0 ? std::string("(none)") : GetStatusCodeName(status)));
+        return 1;
+    }
+    if (!check || query == InfoQuery::kSerials) return 0;
+    CHealthVerdict verdict;
+    if (query == InfoQuery::kStatus) {
+        verdict.AddStatusReply(reply);
+    } else {
+        verdict.AddFirmwareReply(reply);
+    }
+    for (const HealthFinding& finding : verdict.Findings()) services.Error(finding.text);
+    return verdict.PassesCheck() ? 0 : 1;
 }
 
 int TraceBitFromArgument(const std::string& name) {

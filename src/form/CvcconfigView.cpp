@@ -363,7 +363,12 @@ void CCvcconfigView::OnChangeNameField() {
 }
 
 void CCvcconfigView::AddOutputLine(const std::string& line) {
-    m_pOutputModel->Append(QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size())));
+    AddMarkedOutputLine(line, LineMark::kNone);
+}
+
+void CCvcconfigView::AddMarkedOutputLine(const std::string& line, LineMark mark) {
+    m_pOutputModel->Append(QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size())),
+                           mark);
     g_LogFile.LogMsg("%s", LoggableText(line).c_str());
 }
 

@@ -58,6 +58,7 @@ class CCvcconfigView : public QWidget,
 
     // IOutputList
     void AddOutputLine(const std::string& line) override;
+    void AddMarkedOutputLine(const std::string& line, LineMark mark) override;
     // IDocumentView / IFormDocumentView
     void OnUpdate() override;
     void OnInitialUpdate() override;

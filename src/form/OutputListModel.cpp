@@ -1,5 +1,11 @@
 #include "form/OutputListModel.h"
 
+#include <QApplication>
+#include <QBrush>
+#include <QColor>
+#include <QIcon>
+#include <QStyle>
+
 namespace corvane {
 
 int COutputListModel::rowCount(const QModelIndex& parent) const {
@@ -23,17 +29,77 @@ QString COutputListModel::DisplayText(const QString& line) {
     return text;
 }
 
-QVariant COutputListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() < 0 || index.row() >= rowCount()) return {};
-    if (role == Qt::DisplayRole) return DisplayText(Line(index.row()));
-    if (role == Qt::ToolTipRole) return Line(index.row());
+QString COutputListModel::MarkWord(LineMark mark) {
+    switch (mark) {
+        case LineMark::kFault:
+            return QStringLiteral("[FAULT] ");
+        case LineMark::kRemark:
+            return QStringLiteral("[NOTE] ");
+        case LineMark::kGood:
+            return QStringLiteral("[OK] ");
+        case LineMark::kNone:
+            break;
+    }
     return {};
 }
 
-void COutputListModel::Append(const QString& line) {
+namespace {
+
+QVariant MarkIcon(LineMark mark) {
+    QStyle* style = QApplication::style();
+    if (style == nullptr) return {};
+    switch (mark) {
+        case LineMark::kFault:
+            return style->standardIcon(QStyle::SP_MessageBoxCritical);
+        case LineMark::kRemark:
+            return style->standardIcon(QStyle::SP_MessageBoxWarning);
+        case LineMark::kGood:
+            return style->standardIcon(QStyle::SP_DialogApplyButton);
+        case LineMark::kNone:
+            break;
+    }
+    return {};
+}
+
+QVariant MarkColour(LineMark mark) {
+    switch (mark) {
+        case LineMark::kFault:
+            return QBrush(QColor(0xB0, 0x00, 0x20));
+        case LineMark::kRemark:
+            return QBrush(QColor(0x8A, 0x5A, 0x00));
+        case LineMark::kGood:
+            return QBrush(QColor(0x1E, 0x6B, 0x2E));
+        case LineMark::kNone:
+            break;
+    }
+    return {};
+}
+
+}  // namespace
+
+QVariant COutputListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() < 0 || index.row() >= rowCount()) return {};
+    const LineMark mark = Mark(index.row());
+    switch (role) {
+        case Qt::DisplayRole:
+        case Qt::AccessibleTextRole:
+            return MarkWord(mark) + DisplayText(Line(index.row()));
+        case Qt::ToolTipRole:
+            return Line(index.row());
+        case Qt::DecorationRole:
+            return MarkIcon(mark);
+        case Qt::ForegroundRole:
+            return MarkColour(mark);
+        default:
+            return {};
+    }
+}
+
+void COutputListModel::Append(const QString& line, LineMark mark) {
     const int row = rowCount();
     beginInsertRows(QModelIndex(), row, row);
     m_lines.push_back(line);
+    m_marks.push_back(static_cast<std::uint8_t>(mark));
     endInsertRows();
 }
 
@@ -41,6 +107,8 @@ void COutputListModel::Clear() {
     beginResetModel();
     m_lines.clear();
     m_lines.shrink_to_fit();
+    m_marks.clear();
+    m_marks.shrink_to_fit();
     endResetModel();
 }
 

@@ -29,4 +29,8 @@ void CAppServices::AddOutputLine(const std::string& line) const {
     if (m_pOutputList != nullptr) m_pOutputList->AddOutputLine(line);
 }
 
+void CAppServices::AddOutputLine(const std::string& line, LineMark mark) const {
+    if (m_pOutputList != nullptr) m_pOutputList->AddMarkedOutputLine(line, mark);
+}
+
 }  // namespace corvane

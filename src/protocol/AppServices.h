@@ -15,6 +15,7 @@ class CCvcconfigDoc;
 class ILinkSender;
 class IMessageBoxService;
 class IOutputList;
+enum class LineMark;
 
 class CAppServices {
   public:
@@ -48,6 +49,7 @@ class CAppServices {
     void SetOutputList(IOutputList* outputList) { m_pOutputList = outputList; }
     bool HasOutputList() const { return m_pOutputList != nullptr; }
     void AddOutputLine(const std::string& line) const;
+    void AddOutputLine(const std::string& line, LineMark mark) const;
 
     // Called with the current document just before a configuration read from the controller
     // is written into it, so the setup as it stood can be kept (backups).

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "platform/MessageBox.h"
+#include "platform/OutputList.h"
 #include "protocol/AppServices.h"
+#include "protocol/HealthVerdict.h"
 #include "protocol/MessageCodes.h"
 
 namespace corvane {
@@ -38,6 +40,24 @@ unsigned Bits(std::uint8_t byte, int shift) {
 
 bool HasStatus(Payload payload) {
     return payload.size() > kStatusByte;
+}
+
+LineMark MarkOf(Health health) {
+    switch (health) {
+        case Health::kFault:
+            return LineMark::kFault;
+        case Health::kRemark:
+            return LineMark::kRemark;
+        case Health::kNormal:
+            break;
+    }
+    return LineMark::kNone;
+}
+
+// The summary line closes the results: good when nothing is wrong.
+LineMark SummaryMark(const CHealthVerdict& verdict) {
+    if (verdict.HasFaults()) return LineMark::kFault;
+    return verdict.PassesCheck() ? LineMark::kGood : LineMark::kRemark;
 }
 
 }  // namespace
@@ -80,6 +100,10 @@ void ProcessVersionResp(CAppServices& app, Payload payload) {
                 Format("Splitter Unit %d Firmware version: %02d.%02d", rec[0], rec[1], rec[2]));
         }
     }
+    CHealthVerdict verdict;
+    verdict.AddFirmwareReply(payload);
+    if (!verdict.FirmwareSummary().empty())
+        app.AddOutputLine(verdict.FirmwareSummary(), SummaryMark(verdict));
 }
 
 void ProcessDevStatesResp(CAppServices& app, Payload payload) {
@@ -96,28 +120,40 @@ void ProcessDevStatesResp(CAppServices& app, Payload payload) {
         // The last record may be cut short; it shows only the lines whose bytes it holds.
         const std::size_t held = std::min(kStatusRecord, payload.size() - at);
         const std::uint8_t* rec = payload.data() + at;
+        // Each line marked as the health rule judges it, so a fault stands out.
+        const std::vector<Health> health = StatusRecordLineHealth(payload.subspan(at, held));
+        const auto mark = [&health](std::size_t line) { return MarkOf(health.at(line)); };
         if (rec[0] != 0) {
             app.AddOutputLine(
                 Format("Zone Controller failed to communicate with Splitter Unit %d. No status "
                        "information available for this splitter.",
-                       unit));
+                       unit),
+                mark(0));
             continue;
         }
-        app.AddOutputLine(Format("Splitter Unit %0d Status Information is as follows", unit));
+        app.AddOutputLine(Format("Splitter Unit %0d Status Information is as follows", unit),
+                          mark(0));
         if (held < 3) continue;
-        app.AddOutputLine(Format("- Alarm Contact In: %s, Alarm Contact Out: %s",
-                                 AlarmContactText(Bits(rec[1], 0)),
-                                 AlarmContactText(Bits(rec[1], 2))));
+        app.AddOutputLine(
+            Format("- Alarm Contact In: %s, Alarm Contact Out: %s",
+                   AlarmContactText(Bits(rec[1], 0)), AlarmContactText(Bits(rec[1], 2))),
+            mark(1));
         app.AddOutputLine(Format("- RS485 In Port: %s, RS485 Out Port: %s",
-                                 Rs485PortText(Bits(rec[1], 4)), Rs485PortText(Bits(rec[1], 6))));
+                                 Rs485PortText(Bits(rec[1], 4)), Rs485PortText(Bits(rec[1], 6))),
+                          mark(2));
         if (held < kStatusRecord) continue;
         app.AddOutputLine(Format("- Zone 1: %s, Zone 2: %s, Zone 3: %s, Zone 4: %s",
                                  LineStateText(Bits(rec[2], 0)), LineStateText(Bits(rec[2], 2)),
-                                 LineStateText(Bits(rec[2], 4)), LineStateText(Bits(rec[2], 6))));
+                                 LineStateText(Bits(rec[2], 4)), LineStateText(Bits(rec[2], 6))),
+                          mark(3));
         app.AddOutputLine(Format("- Expansion In: %s, Expansion Out: %s",
-                                 LineStateText(Bits(rec[3], 0)), LineStateText(Bits(rec[3], 2))));
+                                 LineStateText(Bits(rec[3], 0)), LineStateText(Bits(rec[3], 2))),
+                          mark(4));
         app.AddOutputLine("");
     }
+    CHealthVerdict verdict;
+    verdict.AddStatusReply(payload);
+    app.AddOutputLine(verdict.StatusSummary(), SummaryMark(verdict));
 }
 
 void ProcessSerialNumResp(CAppServices& app, Payload payload) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -718,8 +719,50 @@ TEST_F(DeviceCommandsOverPty, JsonOfARefusalCarriesItsStatus) {
     const ProgramResult result = OnPort({"status", "--json"});
     StopSim();
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.out, "{\n  \"status\": \"ZC_NO_DEVICES\",\n  \"splitters\": []\n}\n");
+    const auto document = nlohmann::json::parse(result.out);
+    EXPECT_EQ(document["status"], "ZC_NO_DEVICES");
+    EXPECT_EQ(document["splitters"], nlohmann::json::array());
+    EXPECT_EQ(document["verdict"]["passes"], false);
+    EXPECT_EQ(document["verdict"]["findings"][0]["text"],
+              "The Zone Controller detected no splitters");
     EXPECT_EQ(result.err, "error: the Zone Controller answered with status ZC_NO_DEVICES\n");
+}
+
+// The simulator told of an unreachable splitter, an alarm in TROUBLE, a short and mixed
+// firmware: --check fails on each, and --json carries the verdict with every finding.
+TEST_F(DeviceCommandsOverPty, CheckAndJsonCarryTheVerdict) {
+    std::ofstream(Path("units.json")) << R"({"splitters": [
+        {"firmware": "1.04", "serial": "20417-KS-311"},
+        {"firmware": "1.04", "serial": "20417-KS-312", "reachable": false},
+        {"firmware": "1.03", "serial": "20417-KS-313", "alarmIn": 1},
+        {"firmware": "1.04", "serial": "20417-KS-314", "zones": [0, 1, 0, 0]}]})";
+    StartSim({"--units", Path("units.json")});
+    ProgramResult result = OnPort({"status", "--check"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err,
+              "error: Splitter Unit 2 does not answer the Zone Controller\n"
+              "error: Splitter Unit 3: Alarm Contact In TROUBLE\n"
+              "error: Splitter Unit 4: Zone 2 MINOR SHORT\n");
+    result = OnPort({"status", "--check", "--json"});
+    EXPECT_EQ(result.exitCode, 1);
+    const auto status = nlohmann::json::parse(result.out)["verdict"];
+    EXPECT_EQ(status["passes"], false);
+    EXPECT_EQ(status["faults"], true);
+    EXPECT_EQ(status["summary"],
+              "2 of 4 splitters report faults; 1 of 4 splitters does not answer");
+    ASSERT_EQ(status["findings"].size(), 3u);
+    EXPECT_EQ(status["findings"][1],
+              nlohmann::json({{"unit", 3},
+                              {"severity", "fault"},
+                              {"text", "Splitter Unit 3: Alarm Contact In TROUBLE"}}));
+    result = OnPort({"firmware", "--check", "--json"});
+    EXPECT_EQ(result.exitCode, 1);
+    const auto firmware = nlohmann::json::parse(result.out)["verdict"];
+    EXPECT_EQ(firmware["faults"], false);
+    EXPECT_EQ(firmware["findings"][0]["severity"], "remark");
+    EXPECT_EQ(result.err,
+              "error: The splitters' firmware differs: 01.04 on units 1, 2, 4; 01.03 on unit 3\n");
+    StopSim();
 }
 
 TEST_F(DeviceCommandsOverPty, UnansweredRequestTimesOut) {

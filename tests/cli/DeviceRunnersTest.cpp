@@ -294,7 +294,8 @@ TEST_F(DeviceRunnersTest, InfoQueriesPrintTheirLines) {
     EXPECT_EQ(run.out,
               "Zone Controller Firmware version: 02.07\n"
               "Splitter Unit 1 Firmware version: 01.04\n"
-              "Splitter Unit 2 Firmware version: 01.04\n");
+              "Splitter Unit 2 Firmware version: 01.04\n"
+              "All 2 splitters run firmware 01.04\n");
     run = RunWith([](CDeviceSession& s) { return RunInfo(s, InfoQuery::kSerials); });
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out,
@@ -304,6 +305,41 @@ TEST_F(DeviceRunnersTest, InfoQueriesPrintTheirLines) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out.rfind("Splitter Unit 1 Status Information is as follows\n", 0), 0u);
     EXPECT_TRUE(run.err.empty()) << run.err;
+}
+
+// --check: one error line per finding of the health rule, exit 1 when there is one.
+TEST_F(DeviceRunnersTest, CheckFailsOnFaultsAndMixedFirmware) {
+    Outcome run = RunWith([](CDeviceSession& s) { return RunInfo(s, InfoQuery::kStatus, true); });
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(run.err.empty()) << run.err;
+    EXPECT_NE(run.out.find("\nAll 2 splitters answer without faults\n"), std::string::npos);
+
+    settings.units = DefaultUnits(4);
+    settings.units.splitters[0].reachable = false;
+    settings.units.splitters[1].alarmIn = 1;   // TROUBLE
+    settings.units.splitters[2].zones[2] = 3;  // MAJOR SHORT
+    settings.units.splitters[3].firmware = {1, 3};
+    run = RunWith([](CDeviceSession& s) { return RunInfo(s, InfoQuery::kStatus, true); });
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err,
+              "error: Splitter Unit 1 does not answer the Zone Controller\n"
+              "error: Splitter Unit 2: Alarm Contact In TROUBLE\n"
+              "error: Splitter Unit 3: Zone 3 MAJOR SHORT\n");
+    EXPECT_NE(run.out.find("\n2 of 4 splitters report faults; 1 of 4 splitters does not answer\n"),
+              std::string::npos)
+        << run.out;
+    // Without --check the same faults are listed, and the exit status stays 0.
+    run = RunWith([](CDeviceSession& s) { return RunInfo(s, InfoQuery::kStatus); });
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.err.empty()) << run.err;
+
+    run = RunWith([](CDeviceSession& s) { return RunInfo(s, InfoQuery::kFirmware, true); });
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err,
+              "error: The splitters' firmware differs: 01.04 on units 1, 2, 3; 01.03 on unit 4\n");
+    settings.units.splitters[3].firmware = {1, 4};
+    run = RunWith([](CDeviceSession& s) { return RunInfo(s, InfoQuery::kFirmware, true); });
+    EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
 TEST_F(DeviceRunnersTest, InfoRefusals) {

@@ -10,6 +10,9 @@
 #include "FormFixture.h"
 #include "form/OutputListModel.h"
 #include "form/UpDown.h"
+#include "protocol/AppServices.h"
+#include "protocol/SystemInfoReplies.h"
+#include "support/RecordingMessageBox.h"
 
 using namespace corvane;
 using namespace corvane::test;
@@ -236,6 +239,39 @@ class CvcconfigViewTest : public QObject {
         QCOMPARE(g_nLastZone, 94);
         QTest::keyClick(f.Cell(3, 3), Qt::Key_Up);
         QCOMPARE(f.Cell(3, 3)->text(), QStringLiteral("72"));
+    }
+
+    // The System Info results mark faults with an icon, a colour and a word, and close with
+    // the summary; the line kept and logged is the controller's text alone.
+    void statusFaultsAreMarkedReadablyWithoutColour() {
+        FormFixture f(0, 1);
+        RecordingMessageBox boxes;
+        CAppServices app(boxes, &f.view);
+        // Unit 1 alarm in TROUBLE, unit 2 out of reach, unit 3 normal.
+        const std::vector<std::uint8_t> reply = {0, 0xFD, 6, 3, 0, 0, 0x01, 0, 0,
+                                                 1, 0,    0, 0, 0, 0, 0,    0};
+        ProcessDevStatesResp(app, reply);
+        const COutputListModel& list = f.view.OutputList();
+        QCOMPARE(list.rowCount(), 14);
+        const QModelIndex alarm = list.index(1);
+        QCOMPARE(list.Line(1),
+                 QStringLiteral("- Alarm Contact In: TROUBLE, Alarm Contact Out: NORMAL"));
+        QCOMPARE(alarm.data().toString(), "[FAULT] " + list.Line(1));
+        QVERIFY(alarm.data(Qt::DecorationRole).canConvert<QIcon>());
+        QVERIFY(alarm.data(Qt::ForegroundRole).isValid());
+        const QModelIndex rs485 = list.index(2);  // normal: no mark at all
+        QCOMPARE(rs485.data().toString(), list.Line(2));
+        QVERIFY(!rs485.data(Qt::DecorationRole).isValid());
+        QVERIFY(!rs485.data(Qt::ForegroundRole).isValid());
+        QVERIFY(list.index(6).data().toString().startsWith("[FAULT] Zone Controller failed"));
+        QCOMPARE(list.index(13).data().toString(),
+                 QStringLiteral("[FAULT] 1 of 3 splitters reports faults; 1 of 3 splitters does "
+                                "not answer"));
+        QCOMPARE(list.index(7).data().toString(), list.Line(7));  // unit 3 is normal
+        QVERIFY(LogText().contains(" : - Alarm Contact In: TROUBLE, Alarm Contact Out: NORMAL\n"));
+        QVERIFY(
+            LogText().contains(" : 1 of 3 splitters reports faults; 1 of 3 splitters does "
+                               "not answer\n"));
     }
 
     void outputLinesArriveInOrderAndAreLoggedLiterally() {

@@ -38,7 +38,8 @@ TEST_F(SystemInfoRepliesTest, FirmwareVersions) {
         Lines_t lines;
     };
     const Lines_t both = {"Zone Controller Firmware version: 01.05",
-                          "Splitter Unit 2 Firmware version: 10.03"};
+                          "Splitter Unit 2 Firmware version: 10.03",
+                          "The splitter runs firmware 10.03"};
     const std::vector<Row> rows = {
         {"two records", {0, 0xFD, 6, 1, 0, 0, 1, 5, 2, 10, 3}, both},
         {"incomplete second record", {0, 0xFD, 6, 1, 0, 0, 1, 5, 2, 10}, {both[0]}},
@@ -46,7 +47,12 @@ TEST_F(SystemInfoRepliesTest, FirmwareVersions) {
         {"no records", {0, 0xFD, 6, 1, 0}, {}},
         {"three-digit unit and version",
          {0, 0xFD, 6, 1, 0, 200, 123, 7},
-         {"Splitter Unit 200 Firmware version: 123.07"}},
+         {"Splitter Unit 200 Firmware version: 123.07", "The splitter runs firmware 123.07"}},
+        {"mixed splitter firmware",
+         {0, 0xFD, 6, 1, 0, 1, 1, 4, 2, 1, 3, 3, 1, 4},
+         {"Splitter Unit 1 Firmware version: 01.04", "Splitter Unit 2 Firmware version: 01.03",
+          "Splitter Unit 3 Firmware version: 01.04",
+          "The splitters' firmware differs: 01.04 on units 1, 3; 01.03 on unit 2"}},
         {"status 2 shows nothing", {0, 0xFD, 6, 1, 2, 0, 1, 5}, {}},
         {"status 12 shows nothing", {0, 0xFD, 6, 1, 12, 0, 1, 5}, {}},
     };
@@ -59,59 +65,104 @@ TEST_F(SystemInfoRepliesTest, SplitterStatus) {
         const char* what;
         Bytes payload;
         Lines_t lines;
+        std::string summary;  // the closing line, none when empty
     };
+    const std::string one = "1 of 1 splitters reports faults";
+    const std::string cut = "1 of 2 splitters reports faults";
+    const std::string silent = "1 of 2 splitters does not answer";
     const std::string fail2 =
         "Zone Controller failed to communicate with Splitter Unit 2. No status information "
         "available for this splitter.";
     const std::vector<Row> rows = {
         {"normal unit then failed unit",
          {0, 0xFD, 6, 3, 0, 0, 0x00, 0x00, 0x00, 1},
-         Concat(kUnit1AllNormal, {fail2})},
+         Concat(kUnit1AllNormal, {fail2}),
+         silent},
         {"every field code",
          {0, 0xFD, 6, 3, 0, 0, 0x06, 0xE4, 0x0E},
          {"Splitter Unit 1 Status Information is as follows",
           "- Alarm Contact In: ACTIVE, Alarm Contact Out: TROUBLE",
           "- RS485 In Port: NORMAL, RS485 Out Port: NORMAL",
           "- Zone 1: NORMAL, Zone 2: MINOR SHORT, Zone 3: OPEN, Zone 4: MAJOR SHORT",
-          "- Expansion In: OPEN, Expansion Out: MAJOR SHORT", ""}},
+          "- Expansion In: OPEN, Expansion Out: MAJOR SHORT", ""},
+         one},
         {"codes without a text",
          {0, 0xFD, 6, 3, 0, 0, 0x5F, 0x00, 0x00},
          {"Splitter Unit 1 Status Information is as follows",
           "- Alarm Contact In: UNKNOWN, Alarm Contact Out: UNKNOWN",
           "- RS485 In Port: UNKNOWN, RS485 Out Port: UNKNOWN",
           "- Zone 1: NORMAL, Zone 2: NORMAL, Zone 3: NORMAL, Zone 4: NORMAL",
-          "- Expansion In: NORMAL, Expansion Out: NORMAL", ""}},
+          "- Expansion In: NORMAL, Expansion Out: NORMAL", ""},
+         one},
         {"RS485 trouble",
          {0, 0xFD, 6, 3, 0, 0, 0xF0, 0, 0},
          {"Splitter Unit 1 Status Information is as follows",
           "- Alarm Contact In: NORMAL, Alarm Contact Out: NORMAL",
           "- RS485 In Port: TROUBLE, RS485 Out Port: TROUBLE",
           "- Zone 1: NORMAL, Zone 2: NORMAL, Zone 3: NORMAL, Zone 4: NORMAL",
-          "- Expansion In: NORMAL, Expansion Out: NORMAL", ""}},
+          "- Expansion In: NORMAL, Expansion Out: NORMAL", ""},
+         one},
         {"last record of one byte",
          {0, 0xFD, 6, 3, 0, 0, 0, 0, 0, 0},
-         Concat(kUnit1AllNormal, {"Splitter Unit 2 Status Information is as follows"})},
+         Concat(kUnit1AllNormal, {"Splitter Unit 2 Status Information is as follows"}),
+         cut},
         {"last record of two bytes",
          {0, 0xFD, 6, 3, 0, 0, 0, 0, 0, 0, 0},
-         Concat(kUnit1AllNormal, {"Splitter Unit 2 Status Information is as follows"})},
+         Concat(kUnit1AllNormal, {"Splitter Unit 2 Status Information is as follows"}),
+         cut},
         {"last record of three bytes",
          {0, 0xFD, 6, 3, 0, 0, 0, 0, 0, 0, 0x01, 0xFF},
          Concat(kUnit1AllNormal, {"Splitter Unit 2 Status Information is as follows",
                                   "- Alarm Contact In: TROUBLE, Alarm Contact Out: NORMAL",
-                                  "- RS485 In Port: NORMAL, RS485 Out Port: NORMAL"})},
+                                  "- RS485 In Port: NORMAL, RS485 Out Port: NORMAL"}),
+         cut},
         {"failed last record of one byte",
          {0, 0xFD, 6, 3, 0, 0, 0, 0, 0, 7},
-         Concat(kUnit1AllNormal, {fail2})},
+         Concat(kUnit1AllNormal, {fail2}),
+         silent},
         {"status 2",
          {0, 0xFD, 6, 3, 2, 0, 0, 0, 0},
-         {"Splitter Status Result(s): No splitters were detected."}},
+         {"Splitter Status Result(s): No splitters were detected."},
+         ""},
         {"status 2 without records",
          {0, 0xFD, 6, 3, 2},
-         {"Splitter Status Result(s): No splitters were detected."}},
-        {"other status", {0, 0xFD, 6, 3, 5, 0, 0, 0, 0}, {}},
+         {"Splitter Status Result(s): No splitters were detected."},
+         ""},
+        {"other status", {0, 0xFD, 6, 3, 5, 0, 0, 0, 0}, {}, ""},
     };
-    for (const Row& row : rows) EXPECT_EQ(LinesOf(row.payload), row.lines) << row.what;
+    for (const Row& row : rows) {
+        Lines_t expected = row.lines;
+        if (!row.summary.empty()) expected.push_back(row.summary);
+        EXPECT_EQ(LinesOf(row.payload), expected) << row.what;
+    }
     EXPECT_EQ(boxes.Count(), 0u);
+}
+
+// Each line of a unit is marked as the health rule judges it; the summary closes the results.
+TEST_F(SystemInfoRepliesTest, StatusLinesAreMarked) {
+    using M = LineMark;
+    struct Row {
+        const char* what;
+        Bytes payload;
+        std::vector<M> marks;
+    };
+    const std::vector<Row> rows = {
+        {"all normal",
+         {0, 0xFD, 6, 3, 0, 0, 0, 0, 0},
+         {M::kNone, M::kNone, M::kNone, M::kNone, M::kNone, M::kNone, M::kGood}},
+        {"alarm trouble, short on zone 2",
+         {0, 0xFD, 6, 3, 0, 0, 0x01, 0x04, 0x00},
+         {M::kFault, M::kFault, M::kNone, M::kFault, M::kNone, M::kNone, M::kFault}},
+        {"active alarm contact is a remark",
+         {0, 0xFD, 6, 3, 0, 0, 0x02, 0, 0},
+         {M::kRemark, M::kRemark, M::kNone, M::kNone, M::kNone, M::kNone, M::kRemark}},
+        {"unreachable splitter", {0, 0xFD, 6, 3, 0, 1, 0, 0, 0}, {M::kFault, M::kFault}},
+    };
+    for (const Row& row : rows) {
+        output.Clear();
+        Deliver(row.payload);
+        EXPECT_EQ(output.Marks(), row.marks) << row.what;
+    }
 }
 
 TEST_F(SystemInfoRepliesTest, SerialNumbers) {

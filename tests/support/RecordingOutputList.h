@@ -14,9 +14,19 @@ namespace corvane::test {
 class RecordingOutputList : public IOutputList {
   public:
     void AddOutputLine(const std::string& line) override {
+        AddMarkedOutputLine(line, LineMark::kNone);
+    }
+    void AddMarkedOutputLine(const std::string& line, LineMark mark) override {
         std::lock_guard<std::mutex> guard(m_mutex);
         m_lines.push_back(line);
+        m_marks.push_back(mark);
         m_changed.notify_all();
+    }
+
+    // The mark of each line, beside Lines().
+    std::vector<LineMark> Marks() const {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        return m_marks;
     }
 
     std::vector<std::string> Lines() const {
@@ -32,6 +42,7 @@ class RecordingOutputList : public IOutputList {
     void Clear() {
         std::lock_guard<std::mutex> guard(m_mutex);
         m_lines.clear();
+        m_marks.clear();
     }
 
     // True once at least count lines have arrived, false at the deadline.
@@ -44,6 +55,7 @@ class RecordingOutputList : public IOutputList {
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     std::vector<std::string> m_lines;
+    std::vector<LineMark> m_marks;
 };
 
 }  // namespace corvane::test
