@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListView>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -22,6 +21,7 @@
 #include "form/DataExchange.h"
 #include "form/FieldValidators.h"
 #include "form/OutputListModel.h"
+#include "form/OutputListView.h"
 #include "form/UpDown.h"
 #include "log/LogFile.h"
 #include "log/LogText.h"
@@ -362,6 +362,10 @@ void CCvcconfigView::OnChangeNameField() {
     if (m_pDocument != nullptr) m_pDocument->SetModifiedFlag(true);
 }
 
+COutputListView& CCvcconfigView::OutputListView() const {
+    return *m_ui->outputList;
+}
+
 void CCvcconfigView::AddOutputLine(const std::string& line) {
     AddMarkedOutputLine(line, LineMark::kNone);
 }
@@ -564,7 +568,17 @@ void CCvcconfigView::OnSelchangeAudioClass() {
 
 // --- edit commands -------------------------------------------------------------------------
 
+bool CCvcconfigView::OutputListFocused() const {
+    return QApplication::focusWidget() == m_ui->outputList;
+}
+
 bool CCvcconfigView::OnUpdateEditCopy() const {
+    if (OutputListFocused()) return m_ui->outputList->HasSelectedLines();
+    const QLineEdit* edit = FocusedEdit();
+    return edit != nullptr && edit->hasSelectedText();
+}
+
+bool CCvcconfigView::OnUpdateEditCut() const {
     const QLineEdit* edit = FocusedEdit();
     return edit != nullptr && edit->hasSelectedText();
 }
@@ -591,11 +605,16 @@ QString CCvcconfigView::EditUndoText() const {
 }
 
 void CCvcconfigView::OnEditCopy() {
-    if (OnUpdateEditCopy()) FocusedEdit()->copy();
+    if (!OnUpdateEditCopy()) return;
+    if (OutputListFocused()) {
+        m_ui->outputList->CopySelection();
+    } else {
+        FocusedEdit()->copy();
+    }
 }
 
 void CCvcconfigView::OnEditCut() {
-    if (OnUpdateEditCopy()) FocusedEdit()->cut();
+    if (OnUpdateEditCut()) FocusedEdit()->cut();
 }
 
 void CCvcconfigView::OnEditPaste() {

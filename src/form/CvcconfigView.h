@@ -34,6 +34,7 @@ class CAppServices;
 class CCvcconfigDoc;
 class CDataExchange;
 class COutputListModel;
+class COutputListView;
 class CUpDown;
 
 // The component cell edited last (logical zone 91..99, component 1..5), kept by the change
@@ -86,7 +87,10 @@ class CCvcconfigView : public QWidget,
 
     // Edit commands on the focused edit field, and their enable rules. Undo takes back the
     // focused field's own editing first, else the form's last change.
-    bool OnUpdateEditCopy() const;  // Copy and Cut
+    // Copy also copies the selected lines of the output list when it has the focus; the list's
+    // lines cannot be cut.
+    bool OnUpdateEditCopy() const;
+    bool OnUpdateEditCut() const;
     bool OnUpdateEditPaste() const;
     bool OnUpdateEditUndo() const;
     // What Undo takes back: "Typing" (the field's own), "Number of Splitters", ...; empty
@@ -101,6 +105,7 @@ class CCvcconfigView : public QWidget,
     QWidget* Control(int id) const { return m_controls.Get(id); }
     QLineEdit* ComponentCell(int zoneIndex, int componentIndex) const;
     COutputListModel& OutputList() const { return *m_pOutputModel; }
+    COutputListView& OutputListView() const;
 
     // The members as the last exchange left them.
     int Splitters() const override { return m_nSplitters; }
@@ -136,6 +141,7 @@ class CCvcconfigView : public QWidget,
     void ApplySnapshot(const FormSnapshot& state);
     void RecordChange(const std::string& description);
     bool FieldUndoAvailable() const;
+    bool OutputListFocused() const;
 
     // IZoneCheckForm
     bool StoreFromControls() override { return UpdateData(true); }

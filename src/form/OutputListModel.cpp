@@ -5,17 +5,18 @@
 #include <QColor>
 #include <QIcon>
 #include <QStyle>
+#include <limits>
 
 namespace corvane {
 
 int COutputListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(m_lines.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_lines.Size());
 }
 
 QString COutputListModel::DisplayText(const QString& line) {
     // One row per line: the controller's diagnostic texts begin with a line feed, and a row two
-    // lines high would set the height of every row (the items are of uniform size) or show as
-    // an elided "...". Line breaks at either end go; inner ones read as a space.
+    // lines high would not fit the list's rows (all of one height). Line breaks at either end
+    // go; inner ones read as a space.
     QString text = line;
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -77,13 +78,31 @@ QVariant MarkColour(LineMark mark) {
 
 }  // namespace
 
+QString COutputListModel::Line(int row) const {
+    const std::string_view bytes = m_lines.At(static_cast<std::size_t>(row));
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+QString COutputListModel::ShownText(int row) const {
+    return MarkWord(Mark(row)) + DisplayText(Line(row));
+}
+
+QString COutputListModel::Text(int first, int last) const {
+    QString text;
+    for (int row = first; row <= last; ++row) {
+        text += ShownText(row);
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
+
 QVariant COutputListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() < 0 || index.row() >= rowCount()) return {};
     const LineMark mark = Mark(index.row());
     switch (role) {
         case Qt::DisplayRole:
         case Qt::AccessibleTextRole:
-            return MarkWord(mark) + DisplayText(Line(index.row()));
+            return ShownText(index.row());
         case Qt::ToolTipRole:
             return Line(index.row());
         case Qt::DecorationRole:
@@ -96,17 +115,19 @@ QVariant COutputListModel::data(const QModelIndex& index, int role) const {
 }
 
 void COutputListModel::Append(const QString& line, LineMark mark) {
+    // Rows are counted in an int; a list that full takes no more (each line is still logged).
+    if (m_lines.Size() >= static_cast<std::size_t>(std::numeric_limits<int>::max())) return;
     const int row = rowCount();
     beginInsertRows(QModelIndex(), row, row);
-    m_lines.push_back(line);
+    const QByteArray bytes = line.toUtf8();
+    m_lines.Add(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     m_marks.push_back(static_cast<std::uint8_t>(mark));
     endInsertRows();
 }
 
 void COutputListModel::Clear() {
     beginResetModel();
-    m_lines.clear();
-    m_lines.shrink_to_fit();
+    m_lines.Clear();
     m_marks.clear();
     m_marks.shrink_to_fit();
     endResetModel();

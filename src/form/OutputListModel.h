@@ -1,13 +1,15 @@
 #pragma once
 // The lines of the output list: appended in arrival order, never sorted, kept until cleared.
-// A flat vector behind a list view with uniform item sizes, so a long session of results
-// (a hundred thousand lines and more) stays cheap to add to and to scroll.
+// The texts are packed (COutputLineStore) and shown by COutputListView, whose rows are all of
+// one height, so a long session of results (a million lines and more) stays cheap to add to,
+// to scroll and to keep.
 
 #include <QAbstractListModel>
 #include <QString>
 #include <cstdint>
-#include <vector>
+#include <deque>
 
+#include "form/OutputLineStore.h"
 #include "platform/OutputList.h"
 
 namespace corvane {
@@ -26,17 +28,24 @@ class COutputListModel : public QAbstractListModel {
     void Append(const QString& line, LineMark mark = LineMark::kNone);
     void Clear();
     // The line as it was added (and logged); the list shows it as DisplayText.
-    const QString& Line(int row) const { return m_lines[static_cast<std::size_t>(row)]; }
+    QString Line(int row) const;
     static QString DisplayText(const QString& line);
     LineMark Mark(int row) const {
         return static_cast<LineMark>(m_marks[static_cast<std::size_t>(row)]);
     }
     // The word a mark puts before the line ("[FAULT] "), empty for none.
     static QString MarkWord(LineMark mark);
+    // The rows first..last as they show (mark word included), each ended by a line feed:
+    // what Copy puts on the clipboard and Save Output As writes.
+    QString Text(int first, int last) const;
+    // The heap the lines hold.
+    std::size_t BytesHeld() const { return m_lines.BytesHeld() + m_marks.size(); }
 
   private:
-    std::vector<QString> m_lines;
-    std::vector<std::uint8_t> m_marks;  // a LineMark per line, beside it
+    QString ShownText(int row) const;
+
+    COutputLineStore m_lines;
+    std::deque<std::uint8_t> m_marks;  // a LineMark per line, beside it
 };
 
 }  // namespace corvane

@@ -27,6 +27,7 @@
 #include "shell/InstallerTools.h"
 #include "shell/LogTroublePane.h"
 #include "shell/MainFrame.h"
+#include "shell/OutputCommands.h"
 #include "shell/QuitSignals.h"
 #include "shell/SafeSendCommand.h"
 #include "shell/ShellParts.h"
@@ -146,6 +147,8 @@ bool CCvcconfigApp::InitInstance() {
     // Send Configuration looks first, keeps a backup and reads back. The frame owns it.
     m_pSafeSend = new CSafeSendCommand(*m_pFrame, m_services, *m_pView);
     m_router.SetReplyFilter([this](Payload payload) { return m_pSafeSend->OnReply(payload); });
+    // File > Save Output As..., also in the output list's context menu. The frame owns it.
+    new COutputCommands(*m_pFrame, *m_pView, m_services.MessageBoxes());
     m_pLifecycle->OnNewDocument();
     m_pView->OnInitialUpdate();
 

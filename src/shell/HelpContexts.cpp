@@ -48,6 +48,7 @@ const std::vector<HelpContextEntry>& HelpContextTable() {
         {Cmd(33003), "commands.html#file-print"},
         {Cmd(33004), "commands.html#file-print"},
         {Cmd(33005), "commands.html#view-traffic-monitor"},
+        {Cmd(33031), "commands.html#file-save-output-as"},
         {Cmd(33006), "commands.html#zone-setup-connection"},
         {Cmd(33007), "commands.html#zone-setup-send"},
         {Cmd(33008), "commands.html#zone-setup-read-back"},
@@ -64,6 +65,7 @@ const std::vector<HelpContextEntry>& HelpContextTable() {
         {Res(kCompareWithDialogResource), "installer-tools.html#compare"},
         {Res(kSetupSheetDialogResource), "installer-tools.html#sheet"},
         {Res(kTrafficSaveDialogResource), "installer-tools.html#monitor"},
+        {Res(kOutputSaveDialogResource), "mainwindow.html#output"},
         {Res(kFileOpenDialogResource), "commands.html#file-open"},
         {Res(kFileSaveDialogResource), "commands.html#file-save-as"},
     };

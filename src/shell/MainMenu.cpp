@@ -113,9 +113,8 @@ void CMainMenu::SetLifecycle(CDocumentLifecycle* lifecycle) {
 }
 
 void CMainMenu::UpdateEditActions() {
-    const bool copy = m_pForm != nullptr && m_pForm->OnUpdateEditCopy();
-    m_actions.value(ID_EDIT_COPY)->setEnabled(copy);
-    m_actions.value(ID_EDIT_CUT)->setEnabled(copy);
+    m_actions.value(ID_EDIT_COPY)->setEnabled(m_pForm != nullptr && m_pForm->OnUpdateEditCopy());
+    m_actions.value(ID_EDIT_CUT)->setEnabled(m_pForm != nullptr && m_pForm->OnUpdateEditCut());
     m_actions.value(ID_EDIT_PASTE)->setEnabled(m_pForm != nullptr && m_pForm->OnUpdateEditPaste());
     m_actions.value(ID_EDIT_UNDO)->setEnabled(m_pForm != nullptr && m_pForm->OnUpdateEditUndo());
     // The item says what it takes back: "Undo Typing", "Undo Number of Splitters".

@@ -1,7 +1,7 @@
 // The main form's controls, its exchange with the members and its refresh from the document.
 
+#include <QAbstractItemView>
 #include <QClipboard>
-#include <QListView>
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QToolTip>
@@ -276,7 +276,7 @@ class CvcconfigViewTest : public QObject {
 
     void outputLinesArriveInOrderAndAreLoggedLiterally() {
         FormFixture f(0, 1);
-        auto* list = qobject_cast<QListView*>(f.view.Control(IDC_OUTPUT_LIST));
+        auto* list = qobject_cast<QAbstractItemView*>(f.view.Control(IDC_OUTPUT_LIST));
         const std::string odd = "Splitter 3: 100%d done %s";
         for (int i = 0; i < 50; ++i) f.view.AddOutputLine("line " + std::to_string(i));
         f.view.AddOutputLine(odd);
@@ -333,7 +333,7 @@ class CvcconfigViewTest : public QObject {
             {"", ""},
         };
         FormFixture f(0, 1);
-        auto* list = qobject_cast<QListView*>(f.view.Control(IDC_OUTPUT_LIST));
+        auto* list = qobject_cast<QAbstractItemView*>(f.view.Control(IDC_OUTPUT_LIST));
         f.view.AddOutputLine("Zone Controller Firmware version: 02.07");
         const int rowHeight = list->visualRect(f.view.OutputList().index(0)).height();
         QVERIFY(rowHeight > 0);

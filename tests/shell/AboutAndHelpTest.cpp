@@ -127,7 +127,7 @@ class AboutAndHelpTest : public QObject {
     void everyMenuCommandAndWindowHasItsOwnTopic() {
         const unsigned commands[] = {57600, 57601, 57603, 57604, 57616, 57665, 57643, 57635,
                                      57634, 57637, 59393, 32773, 32774, 32785, 57605, 57664,
-                                     32776, 33001, 33002, 33003, 33004, 33005, 33006};
+                                     32776, 33001, 33002, 33003, 33004, 33005, 33006, 33031};
         const unsigned windows[] = {100,
                                     101,
                                     103,
@@ -140,6 +140,7 @@ class AboutAndHelpTest : public QObject {
                                     kCompareWithDialogResource,
                                     kSetupSheetDialogResource,
                                     kTrafficSaveDialogResource,
+                                    kOutputSaveDialogResource,
                                     kFileOpenDialogResource,
                                     kFileSaveDialogResource};
         const QString contents = HelpPageForContext(kHelpContents);

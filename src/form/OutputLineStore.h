@@ -1,0 +1,44 @@
+#pragma once
+// The texts of the output list, packed: each line's UTF-8 bytes in large shared blocks and a
+// small record of where it lies, so a line costs its own bytes and twelve more, not the heap
+// block and header of a string of its own. Adding never moves what is stored, so one more
+// line costs the same at any length.
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace corvane {
+
+class COutputLineStore {
+  public:
+    static constexpr std::size_t kBlockBytes = 64 * 1024;
+
+    void Add(std::string_view text);
+    std::string_view At(std::size_t index) const;
+    std::size_t Size() const { return m_spans.size(); }
+    void Clear();
+    // The heap the store holds: its blocks and its records.
+    std::size_t BytesHeld() const;
+
+  private:
+    struct Span {
+        std::uint32_t block;
+        std::uint32_t offset;
+        std::uint32_t size;
+    };
+    struct Block {
+        std::unique_ptr<char[]> bytes;
+        std::size_t capacity = 0;
+        std::size_t used = 0;
+    };
+    Block& RoomFor(std::size_t size);
+
+    std::vector<Block> m_blocks;
+    std::deque<Span> m_spans;
+};
+
+}  // namespace corvane
