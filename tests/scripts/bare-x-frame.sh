@@ -27,7 +27,8 @@ geometry() {
     xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
         /^  Width/{w=$NF} /^  Height/{h=$NF} END{print x, y, w, h}'
 }
-# check WHAT: starts the program for a first start and checks its frame and box.
+# check WHAT SLACK: starts the program for a first start and checks its frame and box, the box's
+# centre within SLACK pixels of the frame's.
 check() {
     (cd "$work/folder" && exec "$build/bin/corvane-programmer" --simulator) >"$work/out" 2>"$work/err" &
     pid=$!
@@ -53,16 +54,17 @@ check() {
     [ "$fx $fw" = "0 1366" ] && [ $((fy + fh)) = 768 ] ||
         fail "$1: frame at $fx,$fy size ${fw}x$fh, not the whole screen"
     local dx=$(( (bx + bw / 2) - (fx + fw / 2) )) dy=$(( (by + bh / 2) - (fy + fh / 2) ))
-    [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ] || fail "$1: box centre off the frame's by $dx,$dy"
+    [ "${dx#-}" -le "$2" ] && [ "${dy#-}" -le "$2" ] || fail "$1: box centre off the frame's by $dx,$dy"
     kill "$pid"
     wait "$pid" 2>/dev/null || true
 }
-check "without a window manager"
+check "without a window manager" 2
 if command -v openbox >/dev/null; then
     openbox >/dev/null 2>&1 &
     manager=$!
     sleep 1
-    check "with openbox"
+    # A manager may add the box's title bar after the box was centred: half of it is allowed.
+    check "with openbox" 12
     kill "$manager"
 fi
 echo "PASS"
