@@ -18,6 +18,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/Terminal.h"
+#include "protocol/GetConfigNames.h"
 #include "protocol/MessageCodes.h"
 #include "protocol/Requests.h"
 #include "protocol/SafeSend.h"
@@ -178,8 +179,18 @@ int RunGet(CDeviceSession& session, const GetOptions& options) {
     services.App().SetCurrentDoc(&doc);
     if (!options.base.empty()) services.App().SetBeforeApplyConfig(BackupBeforeGet(services));
 
+    // The zones are named as the setup last sent to this installation names them, when the
+    // controller still holds it.
+    CGetConfigNames names(services.App(), CInstallationRecord::DefaultPath());
+    services.Router().SetReplyFilter([&names](Payload payload) { return names.OnReply(payload); });
+    services.App().SetAfterApplyConfig([&names](bool inFull) { names.OnConfigApplied(inFull); });
+    const auto serialsDone = [&names](const std::vector<std::uint8_t>&) {
+        return !names.AwaitingSerials();
+    };
+
     int result = 1;
-    if (services.Connect() && services.Send(BuildConfigQuery())) {
+    if (services.Connect() && names.Start()) {
+        if (!services.DispatchUntil(serialsDone, session.Wait())) names.GiveUpSerials();
         const auto isConfig = [](const std::vector<std::uint8_t>& p) {
             return IsQueryReply(p, QRY_CODE_CFG);
         };
@@ -195,6 +206,8 @@ int RunGet(CDeviceSession& session, const GetOptions& options) {
             result = 0;
         }
     }
+    services.Router().SetReplyFilter({});
+    services.App().SetAfterApplyConfig({});
     doc.RemoveView(&view);
     return result;
 }

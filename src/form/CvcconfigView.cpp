@@ -522,7 +522,11 @@ void CCvcconfigView::OnGetConfig() {
     const int answer = m_app.MessageBoxes().MessageBoxTitled(
         kGetConfigQuestion, MB_YESNO | MB_ICONEXCLAMATION, "Warning");
     if (answer == IDYES) {
-        m_app.SendRequest(BuildConfigQuery());
+        if (m_getHandler) {
+            m_getHandler();
+        } else {
+            m_app.SendRequest(BuildConfigQuery());
+        }
     }
     g_LogFile.LogMsg("OnGetConfig");
 }

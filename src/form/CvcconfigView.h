@@ -78,6 +78,10 @@ class CCvcconfigView : public QWidget,
     // send); without one it goes straight to the link.
     using SendHandler = std::function<void(std::vector<std::uint8_t> command)>;
     void SetSendHandler(SendHandler handler) { m_sendHandler = std::move(handler); }
+    // Who asks for the configuration once Get Configuration's question was answered Yes (the
+    // program's, which names the zones from the installation record); without one the query
+    // goes straight to the link.
+    void SetGetHandler(std::function<void()> handler) { m_getHandler = std::move(handler); }
     void OnGetConfig();
     void OnClearAll();
     void OnClearOutput();
@@ -171,6 +175,7 @@ class CCvcconfigView : public QWidget,
     int m_nCheckDepth = 0;
     CFormUndo m_undo;
     SendHandler m_sendHandler;
+    std::function<void()> m_getHandler;
     bool m_bOwnRefresh = false;  // Clear Logical Zones refreshes the form as one of its changes
 };
 

@@ -24,6 +24,7 @@
 #include "shell/DeferredWindowIcon.h"
 #include "shell/DialogCommands.h"
 #include "shell/DialogMenus.h"
+#include "shell/GetConfigCommand.h"
 #include "shell/InstallerTools.h"
 #include "shell/LogTroublePane.h"
 #include "shell/MainFrame.h"
@@ -146,7 +147,11 @@ bool CCvcconfigApp::InitInstance() {
                      [this](const ConnectionChoice& choice) { ShowConnectionKind(choice); });
     // Send Configuration looks first, keeps a backup and reads back. The frame owns it.
     m_pSafeSend = new CSafeSendCommand(*m_pFrame, m_services, *m_pView);
-    m_router.SetReplyFilter([this](Payload payload) { return m_pSafeSend->OnReply(payload); });
+    // Get Configuration names the zones from the installation record. The frame owns it.
+    auto* getConfig = new CGetConfigCommand(*m_pFrame, m_services, *m_pView);
+    m_router.SetReplyFilter([this, getConfig](Payload payload) {
+        return m_pSafeSend->OnReply(payload) || getConfig->OnReply(payload);
+    });
     // File > Save Output As..., also in the output list's context menu. The frame owns it.
     new COutputCommands(*m_pFrame, *m_pView, m_services.MessageBoxes());
     m_pLifecycle->OnNewDocument();

@@ -45,7 +45,7 @@ CSafeSendCommand::CSafeSendCommand(CMainFrame& frame, CAppServices& services, CC
     : QObject(&frame),
       m_frame(frame),
       m_services(services),
-      m_view(view),
+      m_pView(&view),
       m_pSettings(settings ? std::move(settings) : std::make_unique<CSendSettings>()) {
     SafeSendSettings sendSettings;
     sendSettings.verify = m_pSettings->ReadBack();
@@ -69,7 +69,7 @@ CSafeSendCommand::CSafeSendCommand(CMainFrame& frame, CAppServices& services, CC
     // own handling of the link's message.
     connect(&frame, &CMainFrame::connectionChanged, this, &CSafeSendCommand::OnConnectionChanged,
             Qt::QueuedConnection);
-    m_view.SetSendHandler([this](std::vector<std::uint8_t> command) { Start(std::move(command)); });
+    view.SetSendHandler([this](std::vector<std::uint8_t> command) { Start(std::move(command)); });
 
     QMenu* zoneSetup = FindMenu(frame.menuBar(), QStringLiteral("Zone Setup"));
     if (zoneSetup == nullptr) zoneSetup = frame.menuBar()->addMenu(tr("&Zone Setup"));
@@ -79,7 +79,9 @@ CSafeSendCommand::CSafeSendCommand(CMainFrame& frame, CAppServices& services, CC
         tr("Program the setup into the Zone Controller, after showing "
            "what it would change"));
     zoneSetup->insertAction(AfterBackgroundMusic(*zoneSetup), m_pSendAction);
-    connect(m_pSendAction, &QAction::triggered, this, [this] { m_view.OnSendConfig(); });
+    connect(m_pSendAction, &QAction::triggered, this, [this] {
+        if (m_pView != nullptr) m_pView->OnSendConfig();
+    });
     m_pReadBackAction = new QAction(tr("&Read Back After Sending"), zoneSetup);
     m_pReadBackAction->setData(ID_ZONESETUPS_READ_BACK);
     m_pReadBackAction->setStatusTip(
@@ -92,7 +94,7 @@ CSafeSendCommand::CSafeSendCommand(CMainFrame& frame, CAppServices& services, CC
 }
 
 CSafeSendCommand::~CSafeSendCommand() {
-    m_view.SetSendHandler({});
+    if (m_pView != nullptr) m_pView->SetSendHandler({});
 }
 
 QAction* CSafeSendCommand::Action(int id) const {
@@ -111,7 +113,7 @@ void CSafeSendCommand::Start(std::vector<std::uint8_t> command) {
     CSetup formSetup = doc != nullptr ? doc->Setup() : CSetup{};
     // The names as the form shows them: the lists name the zones by them.
     for (int z = 0; z < kLogicalZones; ++z)
-        formSetup.zoneNames[static_cast<std::size_t>(z)] = m_view.ZoneNameText(z);
+        formSetup.zoneNames[static_cast<std::size_t>(z)] = m_pView->ZoneNameText(z);
     const std::string path = doc != nullptr ? doc->GetPathName() : std::string();
     // A file's hash stands for what was sent only while the form holds nothing unsaved.
     const std::string sha256 = doc != nullptr && !doc->IsModified() ? FileSha256(path) : "";

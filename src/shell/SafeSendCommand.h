@@ -9,6 +9,7 @@
 // controller is connected again.
 
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <cstdint>
 #include <memory>
@@ -55,7 +56,8 @@ class CSafeSendCommand : public QObject {
 
     CMainFrame& m_frame;
     CAppServices& m_services;
-    CCvcconfigView& m_view;
+    // Goes with the frame, as this object does, maybe first.
+    QPointer<CCvcconfigView> m_pView;
     std::unique_ptr<CSendSettings> m_pSettings;
     std::unique_ptr<CSafeSend> m_pSend;
     QTimer m_replyTimer;

@@ -11,6 +11,7 @@
 #include "cli/DeviceRunners.h"
 #include "cli/DeviceSession.h"
 #include "document/CvcconfigDoc.h"
+#include "document/InstallationRecord.h"
 #include "document/SetupFile.h"
 #include "link/ControllerLink.h"
 #include "link/FrameObserver.h"
@@ -218,6 +219,8 @@ TEST_F(DeviceRunnersTest, GetAppliesToTheBaseAndKeepsItsNames) {
     base.settings[kSettingTraceFlags] = 4;
     WriteSetup("base.cvc", base);
 
+    // No record of this installation: nothing names its zones but the base.
+    fs::remove(CInstallationRecord::DefaultPath());
     GetOptions options;
     options.out = Path("base.cvc");  // OUT names the base: allowed without --force
     options.base = Path("base.cvc");

@@ -63,6 +63,11 @@ class GetReplies : public ::testing::Test {
                         pty.SlavePath(), "--wait", "5"},
                        {"XDG_STATE_HOME=" + Path("state")}))
             return result;
+        // First the splitters' serial numbers (which installation this is): this controller
+        // knows of none, so the names stay the base's.
+        const Bytes serialQuery = EncodeFrame(0x00, {0x00, 0xFD, 6, 4});
+        EXPECT_EQ(pty.ReadMaster(serialQuery.size(), 10s).size(), serialQuery.size());
+        EXPECT_TRUE(pty.WriteMaster(EncodeFrame(0x01, {0x00, 0xFD, 6, 4, 2})));
         // The query is 11 bytes on the wire (ESC STX, header, length, 5 bytes, CRC).
         EXPECT_EQ(pty.ReadMaster(11, 10s).size(), 11u);
         EXPECT_TRUE(pty.WriteMaster(EncodeFrame(0x01, reply)));

@@ -290,5 +290,46 @@ TEST_F(SafeSendTest, ADropoutAfterTheCommandWentOutIsAnUnknownOutcome) {
     }
 }
 
+// corvane get names the zones from the setup last sent to the installation, and says so, only
+// while the controller holds that setup and its file is as it was sent.
+TEST_F(SafeSendTest, GetTakesTheNamesOfTheSetupLastSentWhenItStillHoldsIt) {
+    const std::string hotel = Write("hotel.cvc", Hotel());
+    ASSERT_EQ(Send(hotel).exitCode, 0);
+    const struct {
+        const char* what;
+        bool changeFile;  // hotel.cvc is saved again with another name after the send
+        bool named;
+    } rows[] = {{"the file as it was sent", false, true}, {"the file changed since", true, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.changeFile) {
+            CSetup changed = Hotel();
+            changed.zoneNames[0] = "Reception";
+            Write("hotel.cvc", changed);
+        }
+        const std::string out = Path("got.cvc");
+        const Outcome got = Run([&](CDeviceSession& s) {
+            GetOptions options;
+            options.out = out;
+            options.force = true;
+            return RunGet(s, options);
+        });
+        ASSERT_EQ(got.exitCode, 0) << got.err;
+        CSetup read;
+        std::string error;
+        ASSERT_TRUE(ReadSetupFile(out, read, error)) << error;
+        EXPECT_EQ(read.zoneComponents, Hotel().zoneComponents);
+        const std::string line =
+            "The zone names come from hotel.cvc, last sent to this installation on ";
+        if (row.named) {
+            EXPECT_EQ(read.zoneNames, Hotel().zoneNames);
+            EXPECT_NE(got.out.find(line), std::string::npos) << got.out;
+        } else {
+            EXPECT_EQ(read.zoneNames, CSetup{}.zoneNames);
+            EXPECT_EQ(got.out.find("The zone names come from"), std::string::npos) << got.out;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace corvane::cli

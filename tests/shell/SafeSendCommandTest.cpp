@@ -2,7 +2,7 @@
 // splitters, class B) on a pseudo-terminal, through the form's button and the real boxes:
 // what the controller holds against what the file holds, what is asked, what is sent, which
 // backup is kept; the read-back and its setting; a dropout after the command went out and
-// the read-back once the controller is back.
+// the read-back once the controller is back; Get Configuration's names from the record.
 
 #include <QAbstractButton>
 #include <QAction>
@@ -23,6 +23,7 @@
 #include "document/DocumentLifecycle.h"
 #include "document/InstallationRecord.h"
 #include "document/SetupFile.h"
+#include "form/ControlIds.h"
 #include "form/CvcconfigView.h"
 #include "form/OutputListModel.h"
 #include "link/FrameCodec.h"
@@ -90,6 +91,8 @@ class SendBoxes : public QObject {
         m_timer.start(20);
     }
     void SetSend(bool send) { m_send = send; }
+    // The answer to a yes/no question (No unless set).
+    void SetYes(bool yes) { m_yes = yes; }
     QStringList Texts() const { return m_texts; }
     // The texts of the boxes that offered Send.
     QStringList Questions() const { return m_questions; }
@@ -110,7 +113,7 @@ class SendBoxes : public QObject {
             m_cancelDefault = box->defaultButton() == box->button(QMessageBox::Cancel);
             button = m_send ? send : box->button(QMessageBox::Cancel);
         }
-        if (button == nullptr) button = box->button(QMessageBox::No);
+        if (button == nullptr) button = box->button(m_yes ? QMessageBox::Yes : QMessageBox::No);
         if (button == nullptr) button = box->button(QMessageBox::Ok);
         if (button == nullptr) button = box->buttons().value(0);
         if (button != nullptr) button->click();
@@ -119,6 +122,7 @@ class SendBoxes : public QObject {
     QStringList m_texts;
     QStringList m_questions;
     bool m_send = true;
+    bool m_yes = false;
     bool m_cancelDefault = false;
 };
 
@@ -411,6 +415,62 @@ class SafeSendCommandTest : public QObject {
         const CSafeSend& send = m_app->SafeSend()->Send();
         QTRY_VERIFY_WITH_TIMEOUT(!send.Busy() && send.Outcome() != SafeSendOutcome::kNone, kSendMs);
         QCOMPARE(OutputLines(*m_app->View()).count(kReadBackMatched), 1);
+        cleanup();
+    }
+
+    // Get Configuration names the zones as the setup last sent here does, and says so, only
+    // while the controller holds that setup and its file is as it was sent.
+    void getConfigurationTakesTheRecordedNames() {
+        fs::remove(CInstallationRecord::DefaultPath());
+        QFile::remove(m_store);
+        m_boxes.Clear();
+        QVERIFY(StartProgram());
+        QVERIFY(SendFile("hotel.cvc"));
+        const struct {
+            const char* what;
+            bool changeFile;
+            const char* name91;
+        } rows[] = {{"the file as it was sent", false, "Lobby"},
+                    {"the file changed since", true, "Foyer"}};
+        CCvcconfigView& view = *m_app->View();
+        for (const auto& row : rows) {
+            qInfo("%s", row.what);
+            if (row.changeFile) {
+                CSetup changed = Hotel();
+                changed.zoneNames[0] = "Reception";
+                std::string error;
+                QVERIFY2(WriteSetupFile(Path("hotel.cvc").toStdString(), changed, error),
+                         error.c_str());
+            }
+            m_app->Services().GetCurrentDoc()->SetModifiedFlag(false);
+            m_app->Lifecycle()->OpenDocumentFile(Path("school.cvc"));
+            view.OnClearOutput();
+            m_boxes.Clear();
+            m_boxes.SetYes(true);
+            view.findChild<QPushButton*>("getConfigButton")->click();
+            QTRY_VERIFY_WITH_TIMEOUT(
+                m_boxes.Texts().contains(
+                    "Successfully downloaded configuration from the Zone Controller."),
+                kSendMs);
+            m_boxes.SetYes(false);
+            QCOMPARE(m_app->Services().GetCurrentDoc()->GetZoneComponents(3),
+                     Hotel().zoneComponents[3]);
+            auto* name = qobject_cast<QLineEdit*>(view.Control(GetNameCtrlId(0)));
+            QCOMPARE(name->text(), QString::fromLatin1(row.name91));
+            const QStringList said = OutputLines(view).filter("The zone names come from");
+            if (row.changeFile) {
+                QCOMPARE(said, QStringList());
+            } else {
+                QCOMPARE(said.size(), 1);
+                QVERIFY2(said[0].startsWith("The zone names come from hotel.cvc, last sent to "
+                                            "this installation on "),
+                         qPrintable(said[0]));
+            }
+            // The serial numbers were asked for the names, not listed.
+            QVERIFY(OutputLines(view).filter("Serial Number").isEmpty());
+        }
+        std::string error;
+        QVERIFY2(WriteSetupFile(Path("hotel.cvc").toStdString(), Hotel(), error), error.c_str());
         cleanup();
     }
 
