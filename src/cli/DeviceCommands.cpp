@@ -10,6 +10,7 @@
 #include "cli/FramePrinter.h"
 #include "cli/MonitorFrames.h"
 #include "cli/RunLog.h"
+#include "cli/SessionRun.h"
 #include "log/LogFile.h"
 #include "platform/Interrupts.h"
 #include "platform/Terminal.h"
@@ -17,12 +18,6 @@
 namespace corvane::cli {
 
 namespace {
-
-struct DeviceCommand {
-    DeviceOptions device;
-    bool yes = false;
-    bool frames = false;  // --frames: every frame on standard error
-};
 
 CLI::App* AddCommand(CLI::App& app, const std::string& name, const std::string& description,
                      DeviceCommand& command, bool framesFlag = true) {
@@ -39,27 +34,6 @@ CLI::App* AddCommand(CLI::App& app, const std::string& name, const std::string& 
         "answered as hoped, 1 when it refused, did not answer or was not found, 2 for usage "
         "errors.");
     return sub;
-}
-
-// Runs one command on a fresh session, answering prompts yes only when asked to. Ctrl+C or
-// SIGTERM ends the command's wait; the run then ends as usual, its log written, with the
-// status a shell expects (130, 143).
-template <typename Run>
-void RunOnSession(CliContext& context, const DeviceCommand& command, Run run) {
-    CInterruptCatcher interrupts;
-    DeviceOptions options = command.device;
-    options.interrupts = &interrupts;
-    if (StandardErrorIsTerminal()) options.waitingNotice = &std::cerr;
-    try {
-        CDeviceSession session(options);
-        session.MessageBox().SetAssumeYes(command.yes);
-        std::optional<CFramePrinter> frames;
-        if (command.frames) frames.emplace(session, std::cerr);
-        context.exitCode = run(session);
-    } catch (const CommandInterrupted& interrupted) {
-        PrintError("interrupted by " + interrupted.name);
-        context.exitCode = interrupted.exitStatus;
-    }
 }
 
 // monitor runs until interrupted: that is its normal end, and its waits are not cut short.

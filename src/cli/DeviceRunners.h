@@ -8,6 +8,8 @@
 #include <iosfwd>
 #include <string>
 
+#include "document/InstallationRecord.h"
+
 namespace corvane::cli {
 
 class CDeviceSession;
@@ -43,6 +45,22 @@ struct TraceOptions {
 int RunTrace(CDeviceSession& session, const TraceOptions& options);
 // The bit of a trace named by its label or code name, any letter case; -1 when none.
 int TraceBitFromArgument(const std::string& name);
+
+struct LiveReportOptions {
+    std::string input;            // the setup file the controller is held against
+    std::string output;           // .json, .html/.htm or .pdf
+    std::string name;             // empty: the file's name without .cvc
+    InstallationParties parties;  // as given; empty fields: the record's
+    bool force = false;
+    std::string recordPath;  // the installation record; empty: none
+    // Writes the report's HTML as a PDF; empty: this build writes none.
+    std::function<bool(const std::string& html, const std::string& path, std::string& error)>
+        writePdf;
+};
+// report --live FILE -o OUT: the commissioning report, read from the controller in one pass.
+// 0 once it is written (whatever its verdict), 1 when the controller was not found or the
+// setup could not be read or the report written.
+int RunLiveReport(CDeviceSession& session, const LiveReportOptions& options);
 
 // monitor: every inbound item until stop() says so (the command: until interrupted). Once
 // connected, a note to notice (when given: standard error on a terminal) says what it listens

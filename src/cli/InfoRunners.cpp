@@ -1,6 +1,7 @@
 // corvane firmware, status, serials, trace and monitor.
 #include <algorithm>
 #include <cctype>
+#include <ctime>
 #include <iostream>
 #include <string_view>
 
@@ -9,9 +10,11 @@
 #include "cli/DeviceSession.h"
 #include "cli/InfoJson.h"
 #include "document/CvcconfigDoc.h"
+#include "document/InstallationRecord.h"
 #include "document/SetupFile.h"
 #include "document/TraceNames.h"
 #include "log/LogFile.h"
+#include "protocol/ControllerSetup.h"
 #include "protocol/HealthVerdict.h"
 #include "protocol/MessageCodes.h"
 #include "protocol/Requests.h"
@@ -32,6 +35,40 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
                return std::tolower(static_cast<unsigned char>(x)) ==
                       std::tolower(static_cast<unsigned char>(y));
            });
+}
+
+// The controller cannot be asked which traces are on, so each request sent is kept for the
+// installation, known by its splitters' serial numbers (asked after the request went out).
+void KeepTraceInRecord(CCommandServices& services, int bit, bool on) {
+    std::vector<std::uint8_t> reply;
+    const auto isSerials = [](const std::vector<std::uint8_t>& p) {
+        return IsQueryReply(p, QRY_DEV_SNUM);
+    };
+    // Taken here: the installer asked for a trace, not for the serial numbers' lines.
+    services.Router().SetReplyFilter([&reply](Payload payload) {
+        if (payload.size() <= kStatusByte || payload[kTypeByte] != MSG_TYPE_QRY ||
+            payload[kCodeByte] != QRY_DEV_SNUM)
+            return false;
+        reply.assign(payload.begin(), payload.end());
+        return true;
+    });
+    const bool asked = services.Send(BuildSerialNumQuery()) &&
+                       services.DispatchUntil(isSerials, services.Session().Wait());
+    services.Router().SetReplyFilter({});
+    const std::vector<std::string> serials =
+        asked ? SerialNumbersFromReply(reply) : std::vector<std::string>{};
+    if (serials.empty()) {
+        services.Warning(
+            "the trace is not kept in the installation record: the Zone Controller "
+            "named no splitters");
+        return;
+    }
+    CInstallationRecord record(CInstallationRecord::DefaultPath());
+    std::string error;
+    record.Load(error);  // a damaged record is started again, as a send does
+    record.SetTrace(serials, bit, TraceSetting{on, std::time(nullptr)});
+    if (!record.Save(error))
+        services.Warning("the trace is not kept in the installation record: " + error);
 }
 
 }  // namespace
@@ -124,18 +161,21 @@ int RunTrace(CDeviceSession& session, const TraceOptions& options) {
     };
     if (!services.DispatchUntil(isDiagnostic, session.Wait())) {
         services.ReportNoReply("no diagnostic message from the Zone Controller within the wait");
+        const bool lost = services.LostController();
         // The request did go out, and the file already holds the state asked for.
         std::string note = "the trace request was sent";
         if (!options.file.empty())
             note += "; the new state (" + std::string(options.on ? "on" : "off") +
                     ") is recorded in " + options.file;
         services.Info(note);
+        if (!lost) KeepTraceInRecord(services, options.bit, options.on);
         return 1;
     }
     const auto deadline = std::chrono::steady_clock::now() + session.Wait();
     while (std::chrono::steady_clock::now() < deadline &&
            services.DispatchUntil(isDiagnostic, kTraceQuiet)) {
     }
+    KeepTraceInRecord(services, options.bit, options.on);
     return 0;
 }
 

@@ -49,6 +49,46 @@ std::optional<SentSetup> SentFromJson(const json& entry) {
     return sent;
 }
 
+// A value of the wrong type is left empty, as a missing one.
+std::string TextField(const json& entry, const char* key) {
+    const auto found = entry.find(key);
+    return found != entry.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+void PartiesFromJson(const json& entry, InstallationParties& parties) {
+    const auto found = entry.find("parties");
+    if (found == entry.end() || !found->is_object()) return;
+    parties.site = TextField(*found, "site");
+    parties.customer = TextField(*found, "customer");
+    parties.installer = TextField(*found, "installer");
+}
+
+void TracesFromJson(const json& entry, Installation& installation) {
+    const auto found = entry.find("traces");
+    if (found == entry.end() || !found->is_array()) return;
+    for (std::size_t bit = 0; bit < kRecordedTraces && bit < found->size(); ++bit) {
+        const json& item = (*found)[bit];
+        if (!item.is_object()) continue;
+        const auto on = item.find("on");
+        const auto time = item.find("time");
+        if (on == item.end() || !on->is_boolean() || time == item.end() ||
+            !time->is_number_integer())
+            continue;
+        installation.traces[bit] =
+            TraceSetting{on->get<bool>(), static_cast<std::time_t>(time->get<long long>())};
+    }
+}
+
+json TracesToJson(const Installation& installation) {
+    json traces = json::array();
+    for (const std::optional<TraceSetting>& trace : installation.traces) {
+        traces.push_back(
+            trace ? json{{"on", trace->on}, {"time", static_cast<long long>(trace->time)}}
+                  : json(nullptr));
+    }
+    return traces;
+}
+
 std::optional<Installation> InstallationFromJson(const json& entry) {
     if (!entry.is_object()) return std::nullopt;
     const auto serials = entry.find("serials");
@@ -64,6 +104,8 @@ std::optional<Installation> InstallationFromJson(const json& entry) {
     for (const json& item : *sent) {
         if (auto one = SentFromJson(item)) installation.sent.push_back(std::move(*one));
     }
+    PartiesFromJson(entry, installation.parties);
+    TracesFromJson(entry, installation);
     if (installation.sent.size() > CInstallationRecord::kMaxSentPerInstallation) {
         installation.sent.erase(
             installation.sent.begin(),
@@ -112,10 +154,18 @@ bool CInstallationRecord::Save(std::string& error) const {
     for (const Installation& installation : m_installations) {
         json sent = json::array();
         for (const SentSetup& one : installation.sent) sent.push_back(ToJson(one));
-        list.push_back({{"serials", installation.serials}, {"sent", sent}});
+        const InstallationParties& parties = installation.parties;
+        list.push_back({{"serials", installation.serials},
+                        {"sent", sent},
+                        {"parties",
+                         {{"site", parties.site},
+                          {"customer", parties.customer},
+                          {"installer", parties.installer}}},
+                        {"traces", TracesToJson(installation)}});
     }
     const json root = {{"version", kFormatVersion}, {"installations", list}};
-    const std::string text = root.dump(2) + "\n";
+    // Typed text that is not UTF-8 (a terminal set to another encoding) is kept readable.
+    const std::string text = root.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
     return WriteFileAtomically(
         m_path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), error);
 }
@@ -126,12 +176,34 @@ Installation* CInstallationRecord::Find(const std::vector<std::string>& serials)
     return found == m_installations.end() ? nullptr : &*found;
 }
 
-const Installation* CInstallationRecord::Find(const std::vector<std::string>& serials) const {
+const Installation* CInstallationRecord::Known(const std::vector<std::string>& serials) const {
     return const_cast<CInstallationRecord*>(this)->Find(serials);
 }
 
+Installation& CInstallationRecord::FindOrAdd(const std::vector<std::string>& serials) {
+    if (Installation* installation = Find(serials)) return *installation;
+    // Behind those programmed: a report alone does not make an installation the latest.
+    if (m_installations.size() == kMaxInstallations) m_installations.pop_back();
+    Installation added;
+    added.serials = serials;
+    m_installations.push_back(std::move(added));
+    return m_installations.back();
+}
+
+void CInstallationRecord::SetParties(const std::vector<std::string>& serials,
+                                     InstallationParties parties) {
+    if (serials.empty()) return;
+    FindOrAdd(serials).parties = std::move(parties);
+}
+
+void CInstallationRecord::SetTrace(const std::vector<std::string>& serials, int bit,
+                                   TraceSetting setting) {
+    if (serials.empty() || bit < 0 || bit >= static_cast<int>(kRecordedTraces)) return;
+    FindOrAdd(serials).traces[bit] = setting;
+}
+
 const SentSetup* CInstallationRecord::LastSent(const std::vector<std::string>& serials) const {
-    const Installation* installation = Find(serials);
+    const Installation* installation = Known(serials);
     return installation == nullptr || installation->sent.empty() ? nullptr
                                                                  : &installation->sent.back();
 }

@@ -1,5 +1,6 @@
 #include "document/SetupSheet.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -29,17 +30,19 @@ std::string PictureColumnWidth() {
     return width;
 }
 
-void ZonePicture(std::ostringstream& out, const CSetup& setup, int active) {
+void ZonePicture(std::ostringstream& out, const CSetup& setup, int active, bool activeOnly) {
+    const int shown =
+        activeOnly ? std::clamp(active, 0, kBackgroundMusicZones) : kBackgroundMusicZones;
     const std::string width = PictureColumnWidth();
     // Collapsed borders: separate ones made the 17 columns wider than the page, and the
     // last column's border fell off its right edge.
     out << "<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\" "
            "style=\"border-collapse:collapse\">\n";
-    for (int row = 0; row * kPictureColumns < kBackgroundMusicZones; ++row) {
+    for (int row = 0; row * kPictureColumns < shown; ++row) {
         out << "<tr>";
         for (int col = 0; col < kPictureColumns; ++col) {
             const int index = row * kPictureColumns + col;
-            if (index >= kBackgroundMusicZones) break;
+            if (index >= shown) break;
             const bool isActive = index < active;
             // A flag beyond the active zones is never sent: the zone gets no music.
             const bool music = isActive && setup.backgroundMusic[index] != 0;
@@ -111,20 +114,12 @@ std::string HtmlUtf8Text(const std::string& utf8) {
     return out;
 }
 
-std::string SetupSheetHtml(const CSetup& setup, const SetupSheetInfo& info) {
+std::string SetupSheetBody(const CSetup& setup, bool activeZonesOnly) {
     const int audioClass = setup.settings[kSettingAudioClass];
     const int splitters = setup.settings[kSettingSplitters];
     const int active = ActiveZoneCount(audioClass, splitters);
     const std::size_t music = ActiveMusicZones(setup).size();
-
     std::ostringstream out;
-    out << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"/>\n<title>Setup sheet: "
-        << HtmlUtf8Text(info.setupName) << "</title></head>\n<body>\n";
-    out << "<h1>" << HtmlUtf8Text(info.setupName) << "</h1>\n";
-    out << "<p>RK7 Corvane Programmer setup sheet";
-    if (!info.printedAt.empty()) out << ", printed " << HtmlUtf8Text(info.printedAt);
-    out << "</p>\n";
-
     out << "<table cellpadding=\"2\">\n"
         << "<tr><td><b>Audio class of wiring</b></td><td>" << ClassText(audioClass)
         << "</td></tr>\n"
@@ -152,14 +147,32 @@ std::string SetupSheetHtml(const CSetup& setup, const SetupSheetInfo& info) {
     }
     out << "</table>\n";
 
-    out << "<h2>Zones 1 to 68</h2>\n";
-    ZonePicture(out, setup, active);
+    if (activeZonesOnly) {
+        out << "<h2>Active zones" << (active > 0 ? " 1 to " + std::to_string(active) : "")
+            << "</h2>\n";
+    } else {
+        out << "<h2>Zones 1 to 68</h2>\n";
+    }
+    ZonePicture(out, setup, active, activeZonesOnly);
     out << "<p><span style=\"background-color:" << kActiveColour
         << "\">&nbsp;<b>bold</b>&nbsp;</span> active zone &nbsp; <span "
            "style=\"background-color:"
         << kMusicColour << "\">&nbsp;BGM&nbsp;</span> receives background music</p>\n";
     const std::string note = InactiveMusicNote(setup);
     if (!note.empty()) out << "<p><i>Note: " << HtmlText(note) << ".</i></p>\n";
+    return out.str();
+}
+
+std::string SetupSheetHtml(const CSetup& setup, const SetupSheetInfo& info) {
+    std::ostringstream out;
+    out << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"/>\n<title>Setup sheet: "
+        << HtmlUtf8Text(info.setupName) << "</title></head>\n<body>\n";
+    out << "<h1>" << HtmlUtf8Text(info.setupName) << "</h1>\n";
+    out << "<p>RK7 Corvane Programmer setup sheet";
+    if (!info.printedAt.empty()) out << ", printed " << HtmlUtf8Text(info.printedAt);
+    out << "</p>\n";
+
+    out << SetupSheetBody(setup);
     out << "</body></html>\n";
     return out.str();
 }

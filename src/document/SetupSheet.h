@@ -16,6 +16,9 @@ struct SetupSheetInfo {
 };
 
 std::string SetupSheetHtml(const CSetup& setup, const SetupSheetInfo& info);
+// The sheet without its title: class, splitters and zone counts, the logical zones and the
+// zone picture (with activeZonesOnly, of the active zones alone), as HTML to go in a body.
+std::string SetupSheetBody(const CSetup& setup, bool activeZonesOnly = false);
 
 // An 8-bit (Latin-1) name as HTML text: UTF-8, with & < > " escaped.
 std::string HtmlText(const std::string& latin1);

@@ -6,5 +6,7 @@
 namespace corvane {
 
 std::tm ToLocalTime(std::time_t when);
+// The same moment in UTC.
+std::tm ToUtcTime(std::time_t when);
 
 }  // namespace corvane

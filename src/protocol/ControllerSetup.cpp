@@ -61,4 +61,18 @@ std::vector<std::string> SerialNumbersFromReply(Payload reply) {
     return serials;
 }
 
+bool CarriesConfiguration(Payload reply) {
+    if (reply.size() < 61) return false;
+    switch (reply[kStatusByte]) {
+        case ZC_OK:
+        case ZC_NO_DEVICES:
+        case ZC_CLASS_MISMATCH:
+        case ZC_NUM_DEVICES_MISMATCH:
+        case ZC_SYS_CFG_PROB:
+            return reply[5] <= 1 && reply[6] >= 1 && reply[6] <= 17;
+        default:
+            return false;
+    }
+}
+
 }  // namespace corvane

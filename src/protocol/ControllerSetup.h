@@ -24,6 +24,11 @@ CSetup SetupFromConfigCommand(const std::vector<std::uint8_t>& command);
 // or status 2 with no class and no splitters.
 bool SaysNeverProgrammed(Payload reply);
 
+// Whether a configuration query reply carries the configuration the controller holds: status
+// 0, or a status that only disagrees with the wiring, with a class and splitter count a setup
+// can hold.
+bool CarriesConfiguration(Payload reply);
+
 // Each splitter's serial number in unit order ("20417-KS-311"; "Invalid" for a record that
 // holds none); empty unless the reply has status 0.
 std::vector<std::string> SerialNumbersFromReply(Payload reply);

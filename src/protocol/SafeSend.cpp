@@ -28,22 +28,6 @@ bool IsCommandReply(Payload payload) {
     return payload.size() > kStatusByte && payload[kTypeByte] == MSG_TYPE_CMD;
 }
 
-// Statuses whose reply still carries the configuration the controller holds (it only
-// disagrees with the wiring); their class and splitters are checked before use.
-bool CarriesConfiguration(Payload reply) {
-    if (reply.size() < 61) return false;
-    switch (reply[kStatusByte]) {
-        case ZC_OK:
-        case ZC_NO_DEVICES:
-        case ZC_CLASS_MISMATCH:
-        case ZC_NUM_DEVICES_MISMATCH:
-        case ZC_SYS_CFG_PROB:
-            return reply[5] <= 1 && reply[6] >= 1 && reply[6] <= 17;
-        default:
-            return false;
-    }
-}
-
 std::string Joined(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text += "\n- " + line;

@@ -30,7 +30,8 @@ void LayOutSetupSheet(QTextDocument& document, const std::string& html) {
     document.setDocumentMargin(0);
 }
 
-bool WriteSetupSheetPdf(const std::string& html, const std::string& path, std::string& error) {
+bool WriteSetupSheetPdf(const std::string& html, const std::string& path, std::string& error,
+                        const char* title) {
     // Laid out in memory, so the file goes through the one safe writer.
     QByteArray pdf;
     QBuffer buffer(&pdf);
@@ -39,7 +40,7 @@ bool WriteSetupSheetPdf(const std::string& html, const std::string& path, std::s
         QPdfWriter writer(&buffer);
         writer.setResolution(kResolution);
         writer.setPageLayout(SetupSheetPageLayout());
-        writer.setTitle(QStringLiteral("Setup sheet"));
+        writer.setTitle(QString::fromUtf8(title));
         writer.setCreator(QStringLiteral("RK7 Corvane Programmer"));
         QTextDocument document;
         LayOutSetupSheet(document, html);

@@ -19,7 +19,8 @@ QPageLayout SetupSheetPageLayout();
 // Lays the sheet's HTML out for an A4 page in the given document.
 void LayOutSetupSheet(QTextDocument& document, const std::string& html);
 
-bool WriteSetupSheetPdf(const std::string& html, const std::string& path, std::string& error);
+bool WriteSetupSheetPdf(const std::string& html, const std::string& path, std::string& error,
+                        const char* title = "Setup sheet");
 bool WriteSetupSheetHtml(const std::string& html, const std::string& path, std::string& error);
 
 // By the extension of path: ".pdf" or ".html"/".htm" (any letter case). Else false with error.

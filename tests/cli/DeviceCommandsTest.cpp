@@ -531,6 +531,10 @@ TEST_F(DeviceCommandsOverPty, FaultsGiveExitStatusOutputAndLog) {
         "configuration.\nDisplay Zone Controller configuration anyway?";
     const std::string traceSent =
         "the trace request was sent; the new state (on) is recorded in " + Path("t.cvc");
+    // Nor can the installation be known to keep the trace for it.
+    const std::string traceNotKept =
+        "warning: the trace is not kept in the installation record: the Zone Controller named "
+        "no splitters";
     struct Row {
         const char* name;
         std::vector<std::string> sim;
@@ -603,10 +607,10 @@ TEST_F(DeviceCommandsOverPty, FaultsGiveExitStatusOutputAndLog) {
          1,
          "",
          "error: no diagnostic message from the Zone Controller within the wait\ninfo: " +
-             traceSent + "\n",
+             traceSent + "\n" + traceNotKept + "\n",
          {"Diagnostic msg DBG_CODE_USB is On.",
           "error: no diagnostic message from the Zone Controller within the wait",
-          "info: " + traceSent, "Exit status: 1"}},
+          "info: " + traceSent, traceNotKept, "Exit status: 1"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

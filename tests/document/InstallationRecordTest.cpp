@@ -118,5 +118,51 @@ TEST_F(InstallationRecordTest, ADamagedOrOversizedFileIsAnEmptyRecordAndSaysWhy)
     EXPECT_EQ(record.LastSent({"1-AB-2"})->path, "/a.cvc");
 }
 
+// Who an installation is for and its traces: kept across loads beside its sends, a report's
+// installation added behind the programmed ones, and a file from before them still read.
+TEST_F(InstallationRecordTest, KeepsPartiesAndTracesOfEachInstallation) {
+    std::string error;
+    const InstallationParties parties{"H\xC3\xB4tel Nord", "Caf\xC3\xA9 \xC3\x89mile",
+                                      "J\xC3\xB6rg"};
+    {
+        CInstallationRecord record(Path());
+        record.AddSent(hotel, {"/site/hotel.cvc", "aa", 100, "programmed", true});
+        record.SetParties(school, parties);  // known from a report alone
+        record.SetTrace(hotel, 2, {true, 300});
+        record.SetTrace(hotel, 2, {false, 400});
+        record.SetTrace(hotel, 7, {true, 500});
+        record.SetTrace(hotel, 8, {true, 600});  // no such trace: ignored
+        record.SetParties({}, parties);          // no installation: ignored
+        ASSERT_TRUE(record.Save(error)) << error;
+    }
+    CInstallationRecord record(Path());
+    ASSERT_TRUE(record.Load(error)) << error;
+    ASSERT_EQ(record.Installations().size(), 2u);
+    EXPECT_EQ(record.Installations()[0].serials, hotel);  // the programmed one stays first
+    ASSERT_NE(record.Known(school), nullptr);
+    EXPECT_EQ(record.Known(school)->parties, parties);
+    EXPECT_TRUE(record.Known(school)->sent.empty());
+    const Installation* known = record.Known(hotel);
+    ASSERT_NE(known, nullptr);
+    EXPECT_EQ(known->parties, InstallationParties{});
+    ASSERT_TRUE(known->traces[2]);
+    EXPECT_FALSE(known->traces[2]->on);
+    EXPECT_EQ(known->traces[2]->time, 400);
+    ASSERT_TRUE(known->traces[7]);
+    EXPECT_TRUE(known->traces[7]->on);
+    for (int bit : {0, 1, 3, 4, 5, 6}) EXPECT_FALSE(known->traces[bit]) << bit;
+
+    std::ofstream(Path(), std::ios::trunc)
+        << R"({"installations": [{"serials": ["1-AB-2"], "sent": [],
+              "parties": {"site": 5, "customer": "C"}, "traces": [null, {"on": "yes"}, {"on": true, "time": 9}]}]})";
+    ASSERT_TRUE(record.Load(error)) << error;
+    const Installation* old = record.Known({"1-AB-2"});
+    ASSERT_NE(old, nullptr);
+    EXPECT_EQ(old->parties, (InstallationParties{"", "C", ""}));
+    EXPECT_FALSE(old->traces[1]);
+    ASSERT_TRUE(old->traces[2]);
+    EXPECT_EQ(old->traces[2]->time, 9);
+}
+
 }  // namespace
 }  // namespace corvane

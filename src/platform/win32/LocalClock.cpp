@@ -8,4 +8,10 @@ std::tm ToLocalTime(std::time_t when) {
     return local;
 }
 
+std::tm ToUtcTime(std::time_t when) {
+    std::tm utc{};
+    ::gmtime_s(&utc, &when);
+    return utc;
+}
+
 }  // namespace corvane
