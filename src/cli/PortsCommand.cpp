@@ -9,6 +9,7 @@
 
 #include "cli/Commands.h"
 #include "cli/SetupText.h"
+#include "log/LogFile.h"
 #include "platform/SerialD2xx.h"
 
 namespace corvane::cli {
@@ -48,7 +49,9 @@ int RunPorts(std::ostream& out, std::ostream& err, const PortDiscovery& discover
     const std::vector<PortListEntry> entries = ListSerialPorts(discover, probe);
     if (json) out << PortsJson(entries);
     if (entries.empty()) {
-        err << "error: " << NoPortProblem() << ": " << NoPortChecks() << "\n";
+        const std::string text = NoPortProblem() + ": " + NoPortChecks();
+        err << "error: " << text << "\n";
+        g_LogFile.LogMsg("error: %s", text.c_str());  // as every command logs its error
         return 1;
     }
     if (json) return 0;

@@ -13,7 +13,10 @@
 #include "document/RecentFiles.h"
 #include "document/SetupFile.h"
 #include "document/SetupFileFormat.h"
+#include "document/SetupLogText.h"
 #include "document/SetupRules.h"
+#include "document/Sha256.h"
+#include "log/LogFile.h"
 #include "platform/MessageBox.h"
 #include "protocol/AppServices.h"
 
@@ -70,7 +73,8 @@ void CDocumentLifecycle::OnNewDocument() {
     UpdateTitle();
 }
 
-bool CDocumentLifecycle::ReadForOpen(const QString& path, CSetup& setup) const {
+bool CDocumentLifecycle::ReadForOpen(const QString& path, CSetup& setup,
+                                     std::string* sha256) const {
     const QString absolute = QFileInfo(path).absoluteFilePath();
     const QString fileName = QFileInfo(path).fileName();
     std::vector<std::uint8_t> bytes;
@@ -83,6 +87,7 @@ bool CDocumentLifecycle::ReadForOpen(const QString& path, CSetup& setup) const {
         Report("The file \"" + Local(fileName) + "\" is not a valid setup file.\n" + error);
         return false;
     }
+    if (sha256 != nullptr) *sha256 = Sha256Hex(bytes);
     return true;
 }
 
@@ -91,7 +96,9 @@ bool CDocumentLifecycle::OpenDocumentFile(const QString& path) {
     m_app.SetCurrentDoc(&m_doc);
     const QString absolute = QFileInfo(path).absoluteFilePath();
     CSetup setup;
-    if (!ReadForOpen(path, setup)) return false;
+    std::string sha256;
+    if (!ReadForOpen(path, setup, &sha256)) return false;
+    g_LogFile.LogMsg("Opened setup %s", SetupLogText(Local(absolute), sha256).c_str());
     m_doc.ReplaceSetup(setup);
     m_doc.SetModifiedFlag(false);
     m_bPathUnconfirmed = false;
@@ -110,7 +117,10 @@ bool CDocumentLifecycle::OpenCopy(const QString& path, const QString& origin,
     if (!SaveModified()) return false;
     m_app.SetCurrentDoc(&m_doc);
     CSetup setup;
-    if (!ReadForOpen(path, setup)) return false;
+    std::string sha256;
+    if (!ReadForOpen(path, setup, &sha256)) return false;
+    g_LogFile.LogMsg("Opened a copy of setup %s",
+                     SetupLogText(Local(QFileInfo(path).absoluteFilePath()), sha256).c_str());
     m_doc.ReplaceSetup(setup);
     m_bPathUnconfirmed = false;
     m_doc.SetPathName({});
@@ -195,6 +205,13 @@ bool CDocumentLifecycle::OnSaveDocument(const QString& path) {
         Report("Cannot save the file \"" + Local(QFileInfo(path).fileName()) + "\".\n" + error);
         UpdateTitle();
         return false;
+    }
+    {
+        std::vector<std::uint8_t> bytes;
+        std::string readError;
+        const std::string sha256 =
+            ReadWholeFile(Local(absolute), bytes, readError) ? Sha256Hex(bytes) : std::string();
+        g_LogFile.LogMsg("Saved setup %s", SetupLogText(Local(absolute), sha256).c_str());
     }
     m_doc.SetModifiedFlag(!complete);
     m_bPathUnconfirmed = false;

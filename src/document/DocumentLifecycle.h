@@ -71,8 +71,8 @@ class CDocumentLifecycle : public QObject {
 
   private:
     bool DoSave(const QString& path);
-    // Reads the file into setup; reports what went wrong.
-    bool ReadForOpen(const QString& path, CSetup& setup) const;
+    // Reads the file into setup (and the SHA-256 of its bytes); reports what went wrong.
+    bool ReadForOpen(const QString& path, CSetup& setup, std::string* sha256 = nullptr) const;
     bool ReplaceAgreed(const QString& path) const;
     bool OnSaveDocument(const QString& path);
     IFormDocumentView* FirstView() const;

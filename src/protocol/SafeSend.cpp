@@ -6,7 +6,9 @@
 #include "document/ControllerChanges.h"
 #include "document/FileIo.h"
 #include "document/InstallationRecord.h"
+#include "document/SetupLogText.h"
 #include "document/Sha256.h"
+#include "log/LogFile.h"
 #include "platform/MessageBox.h"
 #include "protocol/AppServices.h"
 #include "protocol/ConfigCommandReply.h"
@@ -88,10 +90,12 @@ bool CSafeSend::Start(const std::string& path, const std::string& sha256, const 
         path.empty() ? path : std::filesystem::absolute(path, fsError).lexically_normal().string();
     if (fsError) m_path = path;
     m_sha256 = sha256;
+    g_LogFile.LogMsg("Send Configuration of setup %s", SetupLogText(m_path, m_sha256).c_str());
     m_command = std::move(command);
     m_sent = SetupFromConfigCommand(m_command);
     m_sent.zoneNames = fileSetup.zoneNames;
     m_serials.clear();
+    m_nControllerSplitters = -1;
     m_backupPath.clear();
     m_differences.clear();
     m_outcome = SafeSendOutcome::kNone;
@@ -110,7 +114,17 @@ bool CSafeSend::Request(const std::vector<std::uint8_t>& payload, Step next) {
     return true;
 }
 
-void CSafeSend::Finish(SafeSendOutcome outcome) {
+std::string CSafeSend::SplitterCountsText() const {
+    const std::string setup = std::to_string(m_sent.settings[kSettingSplitters]);
+    if (m_nControllerSplitters < 0)
+        return "Splitters: the setup has " + setup +
+               "; the Zone Controller did not say how many it detects.";
+    return "Splitters: the setup has " + setup + ", the Zone Controller detects " +
+           std::to_string(m_nControllerSplitters) + ".";
+}
+
+void CSafeSend::Finish(SafeSendOutcome outcome, const std::string& how) {
+    g_LogFile.LogMsg("Send Configuration result: %s", how.c_str());
     m_outcome = outcome;
     m_step = Step::kIdle;
     if (m_timer) m_timer(false);
@@ -121,7 +135,12 @@ bool CSafeSend::OnReply(Payload payload) {
         case Step::kSerials:
             if (!IsQueryReply(payload, QRY_DEV_SNUM)) return false;
             m_serials = SerialNumbersFromReply(payload);
-            if (!Request(BuildConfigQuery(), Step::kHeld)) Finish(SafeSendOutcome::kNotSent);
+            m_nControllerSplitters = payload[kStatusByte] == ZC_OK
+                                         ? static_cast<int>(m_serials.size())
+                                     : payload[kStatusByte] == ZC_NO_DEVICES ? 0
+                                                                             : -1;
+            if (!Request(BuildConfigQuery(), Step::kHeld))
+                Finish(SafeSendOutcome::kNotSent, "the link did not take the configuration query");
             return true;
         case Step::kHeld:
             if (!IsQueryReply(payload, QRY_CODE_CFG)) return false;
@@ -174,7 +193,7 @@ void CSafeSend::Look(Payload reply) {
             " anyway?";
         if (!m_confirm || !m_confirm(question)) {
             Line("Send Configuration cancelled: the Zone Controller was not changed.");
-            Finish(SafeSendOutcome::kCancelled);
+            Finish(SafeSendOutcome::kCancelled, "cancelled at the question");
             return;
         }
         SendCommand();
@@ -195,7 +214,7 @@ void CSafeSend::Look(Payload reply) {
     question += "\n\nWhat the Zone Controller holds now is kept as a backup first.";
     if (!m_confirm || !m_confirm(question)) {
         Line("Send Configuration cancelled: the Zone Controller was not changed.");
-        Finish(SafeSendOutcome::kCancelled);
+        Finish(SafeSendOutcome::kCancelled, "cancelled at the question");
         return;
     }
     if (KeepBackup(held)) SendCommand();
@@ -216,7 +235,7 @@ bool CSafeSend::KeepBackup(CSetup held) {
         Box("What the Zone Controller holds could not be kept as a backup" +
                 (error.empty() ? std::string() : " (" + error + ")") + "; nothing was sent.",
             MB_ICONHAND);
-        Finish(SafeSendOutcome::kNotSent);
+        Finish(SafeSendOutcome::kNotSent, "no backup could be kept");
         return false;
     }
     Line("What the Zone Controller held was kept as a backup in " + m_backupPath);
@@ -224,7 +243,8 @@ bool CSafeSend::KeepBackup(CSetup held) {
 }
 
 void CSafeSend::SendCommand() {
-    if (!Request(m_command, Step::kResult)) Finish(SafeSendOutcome::kNotSent);
+    if (!Request(m_command, Step::kResult))
+        Finish(SafeSendOutcome::kNotSent, "the link did not take the command");
 }
 
 void CSafeSend::OnResult(Payload reply) {
@@ -236,16 +256,19 @@ void CSafeSend::OnResult(Payload reply) {
                     GetStatusCodeName(status) + "; it was not programmed.",
                 MB_ICONHAND);
         }
+        if (status == ZC_NUM_DEVICES_MISMATCH || status == ZC_SYS_CFG_PROB)
+            Line(SplitterCountsText());
         Record("refused: " + GetStatusCodeName(status), std::nullopt, true);
-        Finish(SafeSendOutcome::kRefused);
+        Finish(SafeSendOutcome::kRefused, "refused with status " + GetStatusCodeName(status));
         return;
     }
     Record("programmed", std::nullopt, true);
     if (!m_settings.verify) {
-        Finish(SafeSendOutcome::kProgrammed);
+        Finish(SafeSendOutcome::kProgrammed, "programmed; not read back");
         return;
     }
-    if (!Request(BuildConfigQuery(), Step::kReadBack)) Finish(SafeSendOutcome::kProgrammed);
+    if (!Request(BuildConfigQuery(), Step::kReadBack))
+        Finish(SafeSendOutcome::kProgrammed, "programmed; the link did not take the read-back");
 }
 
 void CSafeSend::OnReadBack(Payload reply, bool recovering) {
@@ -264,26 +287,28 @@ void CSafeSend::OnReadBack(Payload reply, bool recovering) {
         if (matched) {
             Line("The Zone Controller is back: it holds the new configuration.");
             Record("programmed", true, false);
-            Finish(SafeSendOutcome::kProgrammed);
+            Finish(SafeSendOutcome::kProgrammed,
+                   "programmed; found after the connection came back");
         } else {
             Box("The Zone Controller is back: it does not hold the new configuration." +
                     Joined(m_differences),
                 MB_ICONEXCLAMATION);
             Record("not programmed", false, false);
-            Finish(SafeSendOutcome::kNotProgrammed);
+            Finish(SafeSendOutcome::kNotProgrammed,
+                   "not programmed; found after the connection came back");
         }
         return;
     }
     Record("programmed", matched, false);
     if (matched) {
         Line("Read back: the Zone Controller holds exactly the configuration that was sent.");
-        Finish(SafeSendOutcome::kProgrammed);
+        Finish(SafeSendOutcome::kProgrammed, "programmed; read back: verified");
     } else {
         Box("Read back: the Zone Controller does not hold the configuration that was sent "
             "(sent, held):" +
                 Joined(m_differences),
             MB_ICONHAND);
-        Finish(SafeSendOutcome::kReadBackDiffers);
+        Finish(SafeSendOutcome::kReadBackDiffers, "programmed; read back: mismatch");
     }
 }
 
@@ -294,10 +319,12 @@ void CSafeSend::OnConnectionLost() {
             Box("The connection was lost before the Zone Controller's configuration was read; "
                 "nothing was sent.",
                 MB_ICONHAND);
-            Finish(SafeSendOutcome::kNotSent);
+            Finish(SafeSendOutcome::kNotSent,
+                   "not sent; the connection was lost before the configuration was read");
             break;
         case Step::kResult:
             Record("unknown", std::nullopt, true);
+            g_LogFile.LogMsg("%s", "Send Configuration result: unknown; no answer to the command");
             m_outcome = SafeSendOutcome::kUnknown;
             m_step = Step::kLost;
             if (m_timer) m_timer(false);
@@ -307,7 +334,7 @@ void CSafeSend::OnConnectionLost() {
             Line(
                 "The Zone Controller accepted the configuration; the connection was lost "
                 "before it could be read back.");
-            Finish(SafeSendOutcome::kProgrammed);
+            Finish(SafeSendOutcome::kProgrammed, "programmed; read back: the connection was lost");
             break;
         case Step::kRecover:
             m_step = Step::kLost;
@@ -324,7 +351,7 @@ void CSafeSend::OnTimeout() {
         case Step::kSerials:
         case Step::kHeld:
             Box("The Zone Controller did not answer; nothing was sent.", MB_ICONHAND);
-            Finish(SafeSendOutcome::kNotSent);
+            Finish(SafeSendOutcome::kNotSent, "not sent; no answer from the Zone Controller");
             break;
         case Step::kResult:
             // Still connected, but no answer: the same doubt; ask once now, and again when
@@ -336,7 +363,7 @@ void CSafeSend::OnTimeout() {
             Line(
                 "The Zone Controller accepted the configuration but did not answer the "
                 "read-back.");
-            Finish(SafeSendOutcome::kProgrammed);
+            Finish(SafeSendOutcome::kProgrammed, "programmed; read back: no answer");
             break;
         case Step::kRecover:
             m_step = Step::kLost;

@@ -94,7 +94,10 @@ class CSafeSend {
     void OnResult(Payload reply);
     void OnReadBack(Payload reply, bool recovering);
     bool Request(const std::vector<std::uint8_t>& payload, Step next);
-    void Finish(SafeSendOutcome outcome);
+    // how: the outcome as the log gives it ("programmed; read back: verified").
+    void Finish(SafeSendOutcome outcome, const std::string& how);
+    // After a splitter-count refusal: the setup's count and the controller's.
+    std::string SplitterCountsText() const;
     void Record(const std::string& result, std::optional<bool> matched, bool add);
     std::string LastProgrammedText() const;
     void Line(const std::string& text) const;
@@ -113,6 +116,7 @@ class CSafeSend {
     CSetup m_sent;  // what the command carries, with the file's names
     std::vector<std::uint8_t> m_command;
     std::vector<std::string> m_serials;
+    int m_nControllerSplitters = -1;  // records of the serial numbers reply; -1: not known
     std::string m_backupPath;
     std::vector<std::string> m_differences;
 };

@@ -20,6 +20,9 @@
 #include "document/FileDialogs.h"
 #include "document/SetupDiff.h"
 #include "document/SetupFile.h"
+#include "log/BoxLog.h"
+#include "log/LogFile.h"
+#include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "protocol/AppServices.h"
 #include "shell/HelpContexts.h"
@@ -65,10 +68,11 @@ CBackupCommands::~CBackupCommands() {
 void CBackupCommands::OnOpenBackup() {
     const std::vector<BackupInfo> backups = ListBackups(m_folder());
     if (backups.empty()) {
-        QMessageBox::information(&m_frame, Title(),
-                                 tr("There are no backups yet. One is kept each time Get "
-                                    "Configuration replaces the setup, and when the program is "
-                                    "ended from outside with unsaved changes."));
+        const QString text =
+            tr("There are no backups yet. One is kept each time Get Configuration replaces the "
+               "setup, and when the program is ended from outside with unsaved changes.");
+        LogBoxShown(g_LogFile, text.toStdString(), MB_ICONINFORMATION);
+        QMessageBox::information(&m_frame, Title(), text);
         return;
     }
     QDialog dialog(&m_frame);
@@ -148,6 +152,7 @@ void CBackupCommands::OnCompareWith() {
     QString error;
     const QStringList lines = CompareLines(path, &error);
     if (lines.isEmpty()) {
+        LogBoxShown(g_LogFile, error.toStdString(), MB_ICONEXCLAMATION);
         QMessageBox::warning(&m_frame, Title(), error);
         return;
     }

@@ -8,6 +8,8 @@
 #include <memory>
 
 #include "document/DocumentLifecycle.h"
+#include "log/BoxLog.h"
+#include "log/LogFile.h"
 #include "shell/KeepCentred.h"
 
 namespace corvane {
@@ -72,9 +74,18 @@ int CQtMessageBoxService::MessageBox(const std::string& text, unsigned type) {
 
 int CQtMessageBoxService::MessageBoxTitled(const std::string& text, unsigned type,
                                            const std::string& title) {
-    if (IsShutDown()) return FallbackAnswer(type);
-    if (OnUiThread()) return ShowBox(text, type, title);
-    return AskFromOtherThread(text, type, title);
+    // Logged whether or not it can still be shown: the log says what the program decided.
+    LogBoxShown(g_LogFile, text, type);
+    int answer = 0;
+    if (IsShutDown()) {
+        answer = FallbackAnswer(type);
+    } else if (OnUiThread()) {
+        answer = ShowBox(text, type, title);
+    } else {
+        answer = AskFromOtherThread(text, type, title);
+    }
+    LogBoxAnswered(g_LogFile, text, type, answer);
+    return answer;
 }
 
 int CQtMessageBoxService::AskFromOtherThread(const std::string& text, unsigned type,

@@ -12,6 +12,9 @@
 #include "document/CvcconfigDoc.h"
 #include "document/DocumentLifecycle.h"
 #include "document/SetupSheet.h"
+#include "log/BoxLog.h"
+#include "log/LogFile.h"
+#include "platform/MessageBox.h"
 #include "report/SheetWriter.h"
 #include "shell/HelpContexts.h"
 #include "shell/HelpFileDialogs.h"
@@ -57,8 +60,10 @@ void CSheetCommands::OnExportPdf() {
         kSetupSheetDialogResource, &m_window, tr("Export PDF"), suggested, tr("PDF files (*.pdf)"));
     if (path.isEmpty()) return;
     QString error;
-    if (!ExportPdf(path, &error))
+    if (!ExportPdf(path, &error)) {
+        LogBoxShown(g_LogFile, error.toStdString(), MB_ICONEXCLAMATION);
         QMessageBox::warning(&m_window, QString::fromLatin1(kAppTitle), error);
+    }
 }
 
 }  // namespace corvane

@@ -13,6 +13,9 @@
 #include "document/DocumentLifecycle.h"
 #include "document/FileIo.h"
 #include "link/ControllerLink.h"
+#include "log/BoxLog.h"
+#include "log/LogFile.h"
+#include "platform/MessageBox.h"
 #include "protocol/FrameLines.h"
 #include "shell/HelpContexts.h"
 #include "shell/HelpFileDialogs.h"
@@ -114,7 +117,10 @@ void CTrafficMonitorDock::OnSaveAs() {
         tr("Text files (*.txt);;All files (*)"));
     if (path.isEmpty()) return;
     QString error;
-    if (!SaveText(path, &error)) QMessageBox::warning(this, QString::fromLatin1(kAppTitle), error);
+    if (!SaveText(path, &error)) {
+        LogBoxShown(g_LogFile, error.toStdString(), MB_ICONEXCLAMATION);
+        QMessageBox::warning(this, QString::fromLatin1(kAppTitle), error);
+    }
 }
 
 }  // namespace corvane

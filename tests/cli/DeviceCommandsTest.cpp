@@ -282,6 +282,16 @@ TEST_F(DeviceCommandsTest, UsageErrorsAreLoggedToo) {
     EXPECT_TRUE(LogFiles().empty());
 }
 
+// ports with no bridge present: its error goes to the log, as every command's does.
+TEST_F(DeviceCommandsTest, PortsLogsItsError) {
+    const ProgramResult result = Corvane({"ports"});
+    if (result.exitCode == 0) GTEST_SKIP() << "an FTDI bridge is plugged in";
+    ASSERT_EQ(result.err.rfind("error: ", 0), 0u) << result.err;
+    const std::string text = result.err.substr(0, result.err.size() - 1);  // without the \n
+    EXPECT_TRUE(LogHas(
+        {std::string("Command line: ") + CORVANE_CLI_PATH + " ports", text, "Exit status: 1"}));
+}
+
 std::string GoldenJson(const std::string& name) {
     std::ifstream in(std::string(CORVANE_TEST_DATA) + "/json/" + name, std::ios::binary);
     std::stringstream text;

@@ -27,6 +27,7 @@
 #include "form/CvcconfigView.h"
 #include "form/OutputListModel.h"
 #include "link/FrameCodec.h"
+#include "log/LogFile.h"
 #include "platform/Paths.h"
 #include "protocol/SafeSend.h"
 #include "shell/CvcconfigApp.h"
@@ -153,6 +154,44 @@ std::size_t BytesBeforeTheCommandsAnswer() {
         for (const SimChunk& chunk : sim.TakeOutput()) bytes += chunk.bytes.size();
     }
     return bytes;
+}
+
+// The log's messages from byte offset on, each without its time stamp.
+QStringList LogMessagesFrom(qint64 offset) {
+    g_LogFile.FlushPending();
+    QFile file(QString::fromStdString(g_LogFile.LogPath()));
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(offset)) return {};
+    QStringList messages;
+    for (const QString& line : QString::fromLatin1(file.readAll()).split("\r\n")) {
+        const qsizetype stamp = line.indexOf("-> : ");
+        messages << (stamp < 0 ? line : line.mid(stamp + 5));
+    }
+    return messages;
+}
+
+qint64 LogSize() {
+    g_LogFile.FlushPending();
+    return QFileInfo(QString::fromStdString(g_LogFile.LogPath())).size();
+}
+
+// Whether messages hold wanted in this order, each whole or, ending in "*", by its start.
+bool HoldsInOrder(const QStringList& messages, const QStringList& wanted) {
+    qsizetype at = 0;
+    for (const QString& message : messages) {
+        if (at == wanted.size()) break;
+        const QString& want = wanted[at];
+        const bool match =
+            want.endsWith('*') ? message.startsWith(want.chopped(1)) : message == want;
+        if (match) ++at;
+    }
+    if (at == wanted.size()) return true;
+    qWarning("missing, in order: %s\nlog:\n%s", qPrintable(wanted[at]),
+             qPrintable(messages.join('\n')));
+    return false;
+}
+
+QString Sha(const QString& path) {
+    return QString::fromStdString(FileSha256(path.toStdString()));
 }
 
 }  // namespace
@@ -472,6 +511,72 @@ class SafeSendCommandTest : public QObject {
         std::string error;
         QVERIFY2(WriteSetupFile(Path("hotel.cvc").toStdString(), Hotel(), error), error.c_str());
         cleanup();
+    }
+
+    // The desktop log proves what was done: the file opened, saved and sent with its
+    // SHA-256, every box with its kind, and each exchange's outcome, line by line.
+    void logHoldsEachSetupBoxAndOutcome() {
+        fs::remove(CInstallationRecord::DefaultPath());
+        QFile::remove(m_store);
+        m_boxes.Clear();
+        m_boxes.SetSend(true);
+        const qint64 start = LogSize();
+        QVERIFY(StartProgram());
+        const QString hotel = Path("hotel.cvc");
+        QVERIFY(Send());
+        QVERIFY(m_app->Lifecycle()->OnFileSave());
+        QVERIFY(HoldsInOrder(
+            LogMessagesFrom(start),
+            {"Opened setup " + hotel + " (SHA-256 " + Sha(hotel) + ")",
+             "Send Configuration of setup " + hotel + " (SHA-256 " + Sha(hotel) + ")",
+             "OnSendConfig", "Send Configuration: the Zone Controller holds no configuration yet.",
+             "info: Zone Controller was successfully programmed.", kReadBackMatched,
+             "Send Configuration result: programmed; read back: verified",
+             "Saved setup " + hotel + " (SHA-256 " + Sha(hotel) + ")"}));
+
+        // The controller (4 splitters) refuses a setup for 3: the box keeps its text, the
+        // list and the log add both counts.
+        qint64 from = LogSize();
+        m_app->Services().GetCurrentDoc()->SetModifiedFlag(false);
+        m_app->Lifecycle()->OpenDocumentFile(Path("three.cvc"));
+        QVERIFY(Send());
+        QCOMPARE(m_app->SafeSend()->Send().Outcome(), SafeSendOutcome::kRefused);
+        const QString counts =
+            QStringLiteral("Splitters: the setup has 3, the Zone Controller detects 4.");
+        QVERIFY(OutputLines(*m_app->View()).contains(counts));
+        QVERIFY(m_boxes.Texts().contains(
+            "Detected number of splitters mismatch. Unable to program the Zone Controller."));
+        QVERIFY(HoldsInOrder(
+            LogMessagesFrom(from),
+            {"Opened setup " + Path("three.cvc") + " (SHA-256 " + Sha(Path("three.cvc")) + ")",
+             "Send Configuration of setup " + Path("three.cvc") + "*",
+             "warning: question: The Zone Controller holds another configuration. Sending "
+             "three.cvc changes:*",
+             "What the Zone Controller held was kept as a backup in *",
+             "error: Detected number of splitters mismatch. Unable to program the Zone "
+             "Controller.",
+             counts, "Send Configuration result: refused with status ZC_NUM_DEVICES_MISMATCH"}));
+        cleanup();
+
+        // The answer to the command is lost: unknown, then found on the controller's return.
+        from = LogSize();
+        QFile::remove(m_store);
+        QVERIFY(StartProgram(QStringList{"--unplug-after-bytes",
+                                         QString::number(BytesBeforeTheCommandsAnswer() + 3),
+                                         "--come-back-after", "1"}));
+        m_app->View()->findChild<QPushButton*>("sendConfigButton")->click();
+        const CSafeSend& send = m_app->SafeSend()->Send();
+        QTRY_VERIFY_WITH_TIMEOUT(m_boxes.Texts().contains(kOutcomeUnknownText), kSendMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!send.Busy(), kSendMs);
+        QVERIFY(HoldsInOrder(
+            LogMessagesFrom(from),
+            {"Send Configuration of setup " + hotel + " (SHA-256 " + Sha(hotel) + ")",
+             "Zone controller is NOT connected.",
+             "Send Configuration result: unknown; no answer to the command",
+             "warning: " + QString::fromLatin1(kOutcomeUnknownText),
+             "Zone controller is connected.",
+             "The Zone Controller is back: it holds the new configuration.",
+             "Send Configuration result: programmed; found after the connection came back"}));
     }
 
   private:
