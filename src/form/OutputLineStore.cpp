@@ -25,25 +25,39 @@ void COutputLineStore::Add(std::string_view text) {
         std::min<std::size_t>(text.size(), std::numeric_limits<std::uint32_t>::max());
     Block& block = RoomFor(size);
     if (size > 0) std::memcpy(block.bytes.get() + block.used, text.data(), size);
-    m_spans.push_back({static_cast<std::uint32_t>(m_blocks.size() - 1),
+    m_spans.push_back({static_cast<std::uint32_t>(m_nFirstBlock + m_blocks.size() - 1),
                        static_cast<std::uint32_t>(block.used), static_cast<std::uint32_t>(size)});
     block.used += size;
 }
 
 std::string_view COutputLineStore::At(std::size_t index) const {
     const Span& span = m_spans[index];
-    return {m_blocks[span.block].bytes.get() + span.offset, span.size};
+    return {m_blocks[span.block - m_nFirstBlock].bytes.get() + span.offset, span.size};
+}
+
+void COutputLineStore::DropFront(std::size_t count) {
+    if (count >= m_spans.size()) {
+        Clear();
+        return;
+    }
+    m_spans.erase(m_spans.begin(), m_spans.begin() + static_cast<std::ptrdiff_t>(count));
+    // The blocks before the one that holds the oldest line left have no line now.
+    while (m_nFirstBlock < m_spans.front().block) {
+        m_blocks.pop_front();
+        ++m_nFirstBlock;
+    }
 }
 
 void COutputLineStore::Clear() {
     m_blocks.clear();
     m_blocks.shrink_to_fit();
+    m_nFirstBlock = 0;
     m_spans.clear();
     m_spans.shrink_to_fit();
 }
 
 std::size_t COutputLineStore::BytesHeld() const {
-    std::size_t bytes = m_blocks.capacity() * sizeof(Block) + m_spans.size() * sizeof(Span);
+    std::size_t bytes = m_blocks.size() * sizeof(Block) + m_spans.size() * sizeof(Span);
     for (const Block& block : m_blocks) bytes += block.capacity;
     return bytes;
 }

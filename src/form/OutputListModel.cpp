@@ -5,9 +5,12 @@
 #include <QColor>
 #include <QIcon>
 #include <QStyle>
-#include <limits>
+#include <algorithm>
 
 namespace corvane {
+
+COutputListModel::COutputListModel(int maxLines, QObject* parent)
+    : QAbstractListModel(parent), m_nMaxLines(std::clamp(maxLines, 10, kMaxLines)) {}
 
 int COutputListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(m_lines.Size());
@@ -114,9 +117,16 @@ QVariant COutputListModel::data(const QModelIndex& index, int role) const {
     }
 }
 
+void COutputListModel::DropOldest() {
+    const int count = m_nMaxLines / 10;
+    beginRemoveRows(QModelIndex(), 0, count - 1);
+    m_lines.DropFront(static_cast<std::size_t>(count));
+    m_marks.erase(m_marks.begin(), m_marks.begin() + count);
+    endRemoveRows();
+}
+
 void COutputListModel::Append(const QString& line, LineMark mark) {
-    // Rows are counted in an int; a list that full takes no more (each line is still logged).
-    if (m_lines.Size() >= static_cast<std::size_t>(std::numeric_limits<int>::max())) return;
+    if (rowCount() >= m_nMaxLines) DropOldest();
     const int row = rowCount();
     beginInsertRows(QModelIndex(), row, row);
     const QByteArray bytes = line.toUtf8();

@@ -2,7 +2,9 @@
 // The lines of the output list: appended in arrival order, never sorted, kept until cleared.
 // The texts are packed (COutputLineStore) and shown by COutputListView, whose rows are all of
 // one height, so a long session of results (a million lines and more) stays cheap to add to,
-// to scroll and to keep.
+// to scroll and to keep. The list holds at most kMaxLines: the line that would pass it first
+// lets the oldest tenth go at once (the activity log keeps every line), so a session left
+// running for days with traces on cannot use up the memory.
 
 #include <QAbstractListModel>
 #include <QString>
@@ -18,7 +20,12 @@ class COutputListModel : public QAbstractListModel {
     Q_OBJECT
 
   public:
+    // About 240 MB of lines of 40 characters; at the wire's full rate of traces, a day.
+    static constexpr int kMaxLines = 5'000'000;
+
     using QAbstractListModel::QAbstractListModel;
+    // A list that holds fewer (at least 10).
+    COutputListModel(int maxLines, QObject* parent);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -44,6 +51,9 @@ class COutputListModel : public QAbstractListModel {
   private:
     QString ShownText(int row) const;
 
+    void DropOldest();
+
+    int m_nMaxLines = kMaxLines;
     COutputLineStore m_lines;
     std::deque<std::uint8_t> m_marks;  // a LineMark per line, beside it
 };

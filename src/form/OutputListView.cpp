@@ -12,10 +12,13 @@
 #include <vector>
 
 #include "form/OutputListModel.h"
+#include "form/QuietScrollBar.h"
 
 namespace corvane {
 
 COutputListView::COutputListView(QWidget* parent) : QAbstractItemView(parent) {
+    setVerticalScrollBar(new CQuietScrollBar(Qt::Vertical, this));
+    setHorizontalScrollBar(new CQuietScrollBar(Qt::Horizontal, this));
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -80,8 +83,17 @@ QModelIndex COutputListView::indexAt(const QPoint& point) const {
     return model()->index(row, 0, rootIndex());
 }
 
+void COutputListView::setModel(QAbstractItemModel* model) {
+    if (this->model() != nullptr) disconnect(this->model(), nullptr, this, nullptr);
+    QAbstractItemView::setModel(model);
+    if (model != nullptr) {
+        connect(model, &QAbstractItemModel::rowsRemoved, this, [this] { m_bRemovingRows = false; });
+    }
+}
+
 void COutputListView::scrollTo(const QModelIndex& index, ScrollHint hint) {
-    if (!index.isValid()) return;
+    // While old rows leave, the current row moves on to a kept one: the view stays put.
+    if (!index.isValid() || m_bRemovingRows) return;
     const int row = index.row();
     const int visible = VisibleRows();
     QScrollBar* bar = verticalScrollBar();
@@ -237,10 +249,18 @@ void COutputListView::rowsInserted(const QModelIndex& parent, int start, int end
 }
 
 void COutputListView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
+    const int top = TopRow();
     QAbstractItemView::rowsAboutToBeRemoved(parent, start, end);
     if (parent != rootIndex()) return;
-    m_nMeasuredRows = 0;
-    m_nTextWidth = 0;
+    const int count = end - start + 1;
+    // The widest line measured stays the width: the list may scroll a little further
+    // sideways than it needs to, but no row already there is measured again.
+    m_nMeasuredRows =
+        end < m_nMeasuredRows ? m_nMeasuredRows - count : std::min(m_nMeasuredRows, start);
+    // The lines in view stay in view when older ones leave (the list full).
+    if (start <= top) verticalScrollBar()->setValue(std::max(start, top - count));
+    m_bRemovingRows = true;
+    viewport()->update();
     scheduleDelayedItemsLayout();
 }
 

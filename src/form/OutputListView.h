@@ -32,6 +32,7 @@ class COutputListView : public QAbstractItemView {
     QMenu* CreateContextMenu();
     int RowHeight() const;
 
+    void setModel(QAbstractItemModel* model) override;
     QRect visualRect(const QModelIndex& index) const override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     QModelIndex indexAt(const QPoint& point) const override;
@@ -70,6 +71,7 @@ class COutputListView : public QAbstractItemView {
     int m_nMeasuredRows = 0;       // rows whose width is in m_nTextWidth
     int m_nTextWidth = 0;          // the widest line measured, margins included
     QList<QAction*> m_extraActions;
+    bool m_bRemovingRows = false;  // between a removal's announcement and its end
 };
 
 }  // namespace corvane

@@ -40,6 +40,15 @@ struct ListFixture : FormFixture {
     }
 };
 
+struct PaintCount : QObject {
+    explicit PaintCount(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++count;
+        return false;
+    }
+    int count = 0;
+};
+
 QString Clipboard() {
     return QGuiApplication::clipboard()->text();
 }
@@ -194,6 +203,29 @@ class OutputListTest : public QObject {
         QVERIFY(!list.HasSelectedLines());
     }
 
+    void aLineThatMovesNoPixelOfTheScrollBarDoesNotRepaintIt() {
+        ListFixture f;
+        f.view.resize(900, 700);
+        f.AddLines(20000);
+        QScrollBar* bar = f.List().verticalScrollBar();
+        PaintCount paints(bar);
+        const int maximum = bar->maximum();
+        f.AddLines(3, "more ");
+        QTest::qWait(20);  // the layout, then the paints it asked for
+        QCOMPARE(bar->maximum(), maximum + 3);
+        QCOMPARE(paints.count, 0);
+        // Where the slider does move, the bar shows it.
+        bar->setValue(bar->maximum() / 2);
+        QTRY_VERIFY(paints.count > 0);
+        // A short list: each line shrinks the slider, and the bar paints it.
+        f.view.OnClearOutput();
+        f.AddLines(f.List().viewport()->height() / f.List().RowHeight() + 2);
+        QTest::qWait(20);
+        paints.count = 0;
+        f.AddLines(1, "more ");
+        QTRY_VERIFY(paints.count > 0);
+    }
+
     void storeKeepsEveryLineAsAdded() {
         // Lines that fill a block to the byte, one that does not fit the rest of it, one larger
         // than a block, empty ones.
@@ -220,6 +252,55 @@ class OutputListTest : public QObject {
         const std::string line(40, 'x');
         for (int i = 0; i < 100000; ++i) many.Add(line);
         QVERIFY2(many.BytesHeld() < 100000 * 60, qPrintable(QString::number(many.BytesHeld())));
+    }
+
+    void aFullListLetsTheOldestTenthGoAndKeepsTheViewOnItsLines() {
+        COutputListModel model(100, nullptr);
+        COutputListView list;
+        list.setModel(&model);
+        list.resize(400, 300);
+        list.show();
+        for (int i = 0; i < 100; ++i) model.Append(QString("line %1").arg(i));
+        QApplication::processEvents();
+        list.verticalScrollBar()->setValue(50);
+        list.selectionModel()->select(model.index(60), QItemSelectionModel::Select);
+        QCOMPARE(list.indexAt(QPoint(2, 2)).data().toString(), QStringLiteral("line 50"));
+
+        model.Append(QStringLiteral("line 100"), LineMark::kFault);
+        QApplication::processEvents();
+        QCOMPARE(model.rowCount(), 91);
+        QCOMPARE(model.Line(0), QStringLiteral("line 10"));
+        QCOMPARE(model.Line(90), QStringLiteral("line 100"));
+        QCOMPARE(model.Mark(90), LineMark::kFault);
+        QCOMPARE(model.Mark(89), LineMark::kNone);
+        QCOMPARE(list.indexAt(QPoint(2, 2)).data().toString(), QStringLiteral("line 50"));
+        QCOMPARE(list.SelectedText(), QStringLiteral("line 60\n"));
+        QCOMPARE(list.verticalScrollBar()->maximum(),
+                 91 - list.viewport()->height() / list.RowHeight());
+        // Scrolled into the lines that went: the view shows the oldest kept.
+        list.verticalScrollBar()->setValue(5);
+        for (int i = 101; i < 111; ++i) model.Append(QString("line %1").arg(i));
+        QApplication::processEvents();
+        QCOMPARE(model.rowCount(), 91);
+        QCOMPARE(list.indexAt(QPoint(2, 2)).data().toString(), QStringLiteral("line 20"));
+    }
+
+    void storeLetsGoOfTheOldestAndTheirBlocks() {
+        COutputLineStore store;
+        const std::string line(1000, 'x');
+        for (int i = 0; i < 200; ++i) store.Add(std::to_string(i) + line);  // about 3 blocks
+        const std::size_t held = store.BytesHeld();
+        store.DropFront(100);
+        QCOMPARE(store.Size(), std::size_t{100});
+        QVERIFY(store.At(0) == "100" + line);
+        QVERIFY(store.At(99) == "199" + line);
+        QVERIFY(store.BytesHeld() < held - COutputLineStore::kBlockBytes / 2);
+        store.Add("next");
+        QVERIFY(store.At(100) == "next");
+        store.DropFront(1000);
+        QCOMPARE(store.Size(), std::size_t{0});
+        store.Add("again");
+        QVERIFY(store.At(0) == "again");
     }
 
     void modelKeepsTextBeyondLatin1() {
