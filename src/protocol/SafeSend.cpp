@@ -80,10 +80,14 @@ void CSafeSend::Box(const std::string& text, unsigned type) const {
 
 bool CSafeSend::Start(const std::string& path, const std::string& sha256, const CSetup& fileSetup,
                       std::vector<std::uint8_t> command) {
-    if (Busy()) {
+    // A send whose answer was lost waits for the controller's return only until the next
+    // send: that one reads what the controller holds anyway, and a controller that never
+    // comes back must not hold up every send after it.
+    if (Busy() && m_step != Step::kLost) {
         Box("Send Configuration is still waiting for the Zone Controller.", MB_ICONEXCLAMATION);
         return false;
     }
+    m_step = Step::kIdle;
     // Kept whole, so the record means the same file from any working folder.
     std::error_code fsError;
     m_path =

@@ -61,7 +61,8 @@ class CSafeSend {
 
     // Starts a send of command, built from fileSetup (whose names the lists use), read from
     // path with the file's SHA-256 (empty when the form holds unsaved changes). False when it
-    // did not start (busy, or the link refused the first query and said why).
+    // did not start (a reply still awaited, or the link refused the first query and said
+    // why). A send still waiting for the controller's return after a lost answer is given up.
     bool Start(const std::string& path, const std::string& sha256, const CSetup& fileSetup,
                std::vector<std::uint8_t> command);
 

@@ -402,6 +402,27 @@ class SafeSendCommandTest : public QObject {
                      std::optional<bool>(row.outcome == SafeSendOutcome::kProgrammed));
             cleanup();
         }
+
+        // A controller that never comes back holds up no later send.
+        fs::remove(CInstallationRecord::DefaultPath());
+        QFile::remove(m_store);
+        m_boxes.Clear();
+        QVERIFY(StartProgram(
+            {"--unplug-after-bytes", QString::number(before + 3), "--come-back-after", "-1"}));
+        CCvcconfigView& view = *m_app->View();
+        view.findChild<QPushButton*>("sendConfigButton")->click();
+        const CSafeSend& send = m_app->SafeSend()->Send();
+        QTRY_VERIFY_WITH_TIMEOUT(send.AwaitingReconnect(), kSendMs);
+        QTRY_VERIFY(m_boxes.Texts().contains(kOutcomeUnknownText));
+        QTRY_COMPARE_WITH_TIMEOUT(m_app->MainFrame()->StatusText().left(kNotConnected.size()),
+                                  kNotConnected, kConnectMs);
+        m_boxes.Clear();
+        view.findChild<QPushButton*>("sendConfigButton")->click();
+        QTRY_VERIFY(!m_boxes.Texts().isEmpty());
+        QCOMPARE(m_boxes.Texts(),
+                 QStringList{"Command failed. The Zone Controller was not detected."});
+        QVERIFY(!send.Busy());
+        cleanup();
     }
 
     // The controller stores something else than it accepted: the read-back's box lists it.
