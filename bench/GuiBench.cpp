@@ -5,7 +5,9 @@
 //     resident memory by then (compare corvane_bench_bare_window)
 //   corvane_bench_gui send PORT RUNS
 //     milliseconds from pressing Send Configuration to the success box against the controller
-//     on PORT (corvane-zcsim --wire-timing), RUNS times, and the wire's own time for the bytes
+//     on PORT (corvane-zcsim --wire-timing), RUNS times, and the wire's own time for the bytes:
+//     first as the program sends (it looks first and reads back: also the time to the end of
+//     the read-back), then with the command handed straight to the link, as before the look
 // One line of "key=value" results on standard output.
 
 #include <QAbstractButton>
@@ -28,8 +30,10 @@
 #include "link/ControllerLink.h"
 #include "link/FrameCodec.h"
 #include "protocol/Requests.h"
+#include "protocol/SafeSend.h"
 #include "shell/CvcconfigApp.h"
 #include "shell/MainFrame.h"
+#include "shell/SafeSendCommand.h"
 
 using namespace corvane;
 using Clock = std::chrono::steady_clock;
@@ -131,14 +135,26 @@ int Send(const char* port, int runs) {
     for (int z = 0; z < 9; ++z) doc->SetZoneComponent(z, 0, static_cast<std::uint8_t>(z + 1));
     doc->UpdateAllViews(nullptr);
     auto* send = app.View()->findChild<QPushButton*>(QStringLiteral("sendConfigButton"));
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
+    const CSafeSend& safe = app.SafeSend()->Send();
+    // One run, not counted: the controller then holds the setup, as in every run after.
+    const auto once = [&](std::vector<double>* toBox, std::vector<double>* toEnd) {
         const std::size_t before = watcher.boxes.size();
         const Clock::time_point pressed = Clock::now();
         send->click();
-        if (!waitFor([&] { return watcher.boxes.size() > before; }, 10000)) return 1;
-        times.push_back(Ms(watcher.boxes.back() - pressed));
-        waitFor([] { return QApplication::activeModalWidget() == nullptr; }, 2000);
+        if (!waitFor([&] { return watcher.boxes.size() > before; }, 10000)) return false;
+        if (toBox != nullptr) toBox->push_back(Ms(watcher.boxes[before] - pressed));
+        if (!waitFor([&] { return !safe.Busy(); }, 10000)) return false;
+        if (toEnd != nullptr) toEnd->push_back(Ms(Clock::now() - pressed));
+        return waitFor([] { return QApplication::activeModalWidget() == nullptr; }, 2000);
+    };
+    if (!once(nullptr, nullptr)) return 1;
+    std::vector<double> times, ends, direct;
+    for (int i = 0; i < runs; ++i) {
+        if (!once(&times, &ends)) return 1;
+    }
+    app.View()->SetSendHandler({});  // the command straight to the link, nothing read first
+    for (int i = 0; i < runs; ++i) {
+        if (!once(&direct, nullptr)) return 1;
     }
     ConfigCommandValues values;
     values.audioClassIndex = 1;
@@ -149,10 +165,13 @@ int Send(const char* port, int runs) {
     const std::size_t reply = WireBytes({0x00, 0xFD, 5, 5, 0});
     const double wireMs = (request + reply) * 10 * 1000.0 / 19200.0;
     std::printf(
-        "runs=%d median_ms=%.1f min_ms=%.1f max_ms=%.1f request_wire_bytes=%zu "
-        "reply_wire_bytes=%zu wire_ms=%.1f\n",
+        "runs=%d median_ms=%.1f min_ms=%.1f max_ms=%.1f to_read_back_end_ms=%.1f "
+        "straight_median_ms=%.1f straight_min_ms=%.1f straight_max_ms=%.1f "
+        "request_wire_bytes=%zu reply_wire_bytes=%zu wire_ms=%.1f\n",
         runs, Median(times), *std::min_element(times.begin(), times.end()),
-        *std::max_element(times.begin(), times.end()), request, reply, wireMs);
+        *std::max_element(times.begin(), times.end()), Median(ends), Median(direct),
+        *std::min_element(direct.begin(), direct.end()),
+        *std::max_element(direct.begin(), direct.end()), request, reply, wireMs);
     app.ExitInstance(0);
     return 0;
 }
