@@ -20,7 +20,8 @@ class COutputListModel : public QAbstractListModel {
     Q_OBJECT
 
   public:
-    // About 240 MB of lines of 40 characters; at the wire's full rate of traces, a day.
+    // About 270 MB of lines of 40 characters: eight hours of the shortest traces at the wire's
+    // full rate, a day and a half of 40-character ones.
     static constexpr int kMaxLines = 5'000'000;
 
     using QAbstractListModel::QAbstractListModel;
