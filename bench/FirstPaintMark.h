@@ -5,11 +5,16 @@
 #include <cstdlib>
 #include <string>
 
-// Called once at the first paint of the window a start-up benchmark watches, so that
-// callgrind can count the instructions up to that moment:
-//   valgrind --tool=callgrind --dump-before=CorvaneBenchFirstPaint PROGRAM
-// (the first dump holds everything before the paint). It does nothing else.
+// Called once at the first paint event of the window a start-up benchmark watches (the start
+// of the paint pass, before its children paint), and once when that pass has ended (a zero
+// timer posted from the paint event), so that callgrind can count the instructions up to
+// either moment:
+//   valgrind --tool=callgrind --dump-before=CorvaneBenchPaintDone PROGRAM
+// (the first dump holds everything before it). They do nothing else.
 extern "C" [[gnu::noinline]] inline void CorvaneBenchFirstPaint() {
+    asm volatile("");
+}
+extern "C" [[gnu::noinline]] inline void CorvaneBenchPaintDone() {
     asm volatile("");
 }
 

@@ -1,8 +1,10 @@
 // Measurements of the desktop program (run by bench/scripts/gui-measure.sh):
 //   corvane_bench_gui startup FILE.cvc
-//     milliseconds from main() to the main window's first paint, with the built-in simulator,
-//     the same from the launch when started through corvane_bench_launch, and the peak
-//     resident memory by then (compare corvane_bench_bare_window)
+//     milliseconds from main() to the main window's first paint event (the start of the
+//     paint pass) and to the end of that pass (a zero timer posted from the paint event), with
+//     the built-in simulator, the same from the launch when started through
+//     corvane_bench_launch, the peak resident memory by the end of the pass and the window's
+//     size (compare corvane_bench_bare_window)
 //   corvane_bench_gui send PORT RUNS
 //     milliseconds from pressing Send Configuration to the success box against the controller
 //     on PORT (corvane-zcsim --wire-timing), RUNS times, and the wire's own time for the bytes:
@@ -51,6 +53,7 @@ double Ms(Clock::duration d) {
 class Watcher : public QObject {
   public:
     Clock::time_point firstPaint{};
+    Clock::time_point paintDone{};
     std::vector<Clock::time_point> boxes;
 
   protected:
@@ -59,6 +62,10 @@ class Watcher : public QObject {
             qobject_cast<CMainFrame*>(watched) != nullptr) {
             firstPaint = Clock::now();
             CorvaneBenchFirstPaint();
+            QTimer::singleShot(0, this, [this] {
+                paintDone = Clock::now();
+                CorvaneBenchPaintDone();
+            });
         } else if (event->type() == QEvent::Show) {
             if (auto* box = qobject_cast<QMessageBox*>(watched)) {
                 boxes.push_back(Clock::now());
@@ -102,9 +109,14 @@ int Startup(const char* file) {
     options.file = QString::fromLocal8Bit(file);
     CCvcconfigApp app(options);
     if (!app.InitInstance()) return 1;
-    while (watcher.firstPaint == Clock::time_point{}) QApplication::processEvents();
-    std::printf("first_paint_ms=%.2f launch_to_paint_ms=%.2f peak_kib=%ld\n",
-                Ms(watcher.firstPaint - g_start), MsSinceLaunch(watcher.firstPaint), PeakKib());
+    while (watcher.paintDone == Clock::time_point{}) QApplication::processEvents();
+    const QWidget* frame = app.MainFrame();
+    std::printf(
+        "first_paint_ms=%.2f paint_done_ms=%.2f launch_to_paint_ms=%.2f "
+        "launch_to_paint_done_ms=%.2f peak_kib=%ld size=%dx%d maximized=%d\n",
+        Ms(watcher.firstPaint - g_start), Ms(watcher.paintDone - g_start),
+        MsSinceLaunch(watcher.firstPaint), MsSinceLaunch(watcher.paintDone), PeakKib(),
+        frame->width(), frame->height(), frame->isMaximized() ? 1 : 0);
     app.ExitInstance(0);
     return 0;
 }

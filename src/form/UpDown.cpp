@@ -9,6 +9,8 @@
 #include <QTimerEvent>
 #include <algorithm>
 
+#include "form/PaintCache.h"
+
 namespace corvane {
 
 CUpDown::CUpDown(QWidget* parent) : QWidget(parent) {
@@ -58,11 +60,23 @@ void CUpDown::InitArrowOption(QStyleOptionToolButton* option, int direction) con
 
 void CUpDown::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    for (int direction : {1, -1}) {
-        QStyleOptionToolButton option;
-        InitArrowOption(&option, direction);
-        style()->drawComplexControl(QStyle::CC_ToolButton, &option, &painter, this);
-    }
+    QStyleOptionToolButton up;
+    QStyleOptionToolButton down;
+    InitArrowOption(&up, 1);
+    InitArrowOption(&down, -1);
+    // The form's 45 up-downs share a few looks; each is drawn once (the options' rectangles
+    // follow from the size, which the cache adds to the key).
+    const QString key = QStringLiteral("corvane-updown-%1-%2-%3-%4-%5-%6")
+                            .arg(quintptr(style()))
+                            .arg(int(up.state))
+                            .arg(int(down.state))
+                            .arg(int(up.activeSubControls) | int(down.activeSubControls) << 8)
+                            .arg(int(up.direction))
+                            .arg(PaletteKey(up.palette));
+    PaintThroughCache(painter, rect(), key, [&](QPainter& target, const QRect&) {
+        for (const QStyleOptionToolButton* option : {&up, &down})
+            style()->drawComplexControl(QStyle::CC_ToolButton, option, &target, this);
+    });
 }
 
 void CUpDown::mousePressEvent(QMouseEvent* event) {

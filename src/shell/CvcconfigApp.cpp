@@ -13,6 +13,7 @@
 #include "document/Backups.h"
 #include "document/DocumentLifecycle.h"
 #include "document/RecentFiles.h"
+#include "form/CachedPanelStyle.h"
 #include "form/CvcconfigView.h"
 #include "link/ControllerLink.h"
 #include "log/LogFile.h"
@@ -99,6 +100,7 @@ CCvcconfigApp::~CCvcconfigApp() {
 
 bool CCvcconfigApp::InitInstance() {
     std::setlocale(LC_ALL, "");
+    CCachedPanelStyle::Install();  // before the first window: nothing to polish again
     QCoreApplication::setOrganizationName(QString::fromLatin1(kSettingsOrganisation));
     QCoreApplication::setApplicationName(QString::fromLatin1(kSettingsApplication));
     // Every event passes the splash first: a key or click while it is up only ends it.
