@@ -17,12 +17,12 @@
 #include <ctime>
 #include <string>
 
+#include "document/AppContext.h"
 #include "form/ControlIds.h"
 #include "form/CvcconfigView.h"
 #include "form/OutputListModel.h"
 #include "log/LogFile.h"
 #include "platform/MessageBox.h"
-#include "protocol/AppServices.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ class SilentBoxes : public IMessageBoxService {
 
 struct Form {
     SilentBoxes boxes;
-    CAppServices app{boxes};
+    CAppContext app{boxes};
     CCvcconfigView view{app};
     Form() {
         view.resize(900, 700);

@@ -10,12 +10,12 @@
 #include <string>
 
 #include "FuzzCheck.h"
+#include "document/AppContext.h"
 #include "document/CvcconfigDoc.h"
 #include "link/FrameCodec.h"
 #include "link/InboundItem.h"
 #include "log/LogFile.h"
 #include "platform/MessageBox.h"
-#include "protocol/AppServices.h"
 #include "protocol/ReplyRouter.h"
 #include "support/RecordingLinkSender.h"
 #include "support/RecordingMessageBox.h"
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     doc.SetModifiedFlag(false);
     CountingView view;
     doc.AddView(&view);
-    CAppServices app(boxes, &output, &link);
+    CAppContext app(boxes, &output, &link);
     app.SetCurrentDoc(&doc);
 
     const InboundItem item = MakeInboundItem(payload, length);

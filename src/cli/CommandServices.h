@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "document/AppContext.h"
 #include "platform/MessageBox.h"
 #include "platform/OutputList.h"
-#include "protocol/AppServices.h"
 #include "protocol/InboundDispatcher.h"
 #include "protocol/ReplyRouter.h"
 
@@ -24,7 +24,7 @@ class CCommandServices {
   public:
     explicit CCommandServices(CDeviceSession& session);
 
-    CAppServices& App() { return m_app; }
+    CAppContext& App() { return m_app; }
     CReplyRouter& Router() { return m_router; }
     CDeviceSession& Session() { return m_session; }
 
@@ -81,7 +81,7 @@ class CCommandServices {
     CDeviceSession& m_session;
     CountingBoxes m_boxes;
     CountingLines m_lines;
-    CAppServices m_app;
+    CAppContext m_app;
     CReplyRouter m_router{m_app};
     std::chrono::steady_clock::time_point m_deadline;
     std::vector<std::uint8_t> m_lastPayload;

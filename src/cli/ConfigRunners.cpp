@@ -55,7 +55,7 @@ class AppliedView : public IDocumentView {
 };
 
 // The base's setup as it stood goes to the backups folder before the reply changes it.
-CAppServices::BeforeApplyConfig BackupBeforeGet(CCommandServices& services) {
+CAppContext::BeforeApplyConfig BackupBeforeGet(CCommandServices& services) {
     return MakeBackupHook([] { return BackupsFolder(); }, [] { return std::time(nullptr); },
                           [&services](bool saved, const std::string& text) {
                               if (saved) {

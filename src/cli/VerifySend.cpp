@@ -5,11 +5,11 @@
 
 #include "cli/CommandServices.h"
 #include "cli/DeviceSession.h"
+#include "document/AppContext.h"
 #include "document/CvcconfigDoc.h"
 #include "document/SetupDiff.h"
 #include "platform/MessageBox.h"
 #include "platform/OutputList.h"
-#include "protocol/AppServices.h"
 #include "protocol/ControllerSetup.h"
 #include "protocol/MessageCodes.h"
 #include "protocol/Requests.h"

@@ -6,9 +6,9 @@
 #include <algorithm>
 
 #include "dialogs/WizardStage.h"
+#include "document/AppContext.h"
 #include "document/CvcconfigDoc.h"
 #include "log/LogFile.h"
-#include "protocol/AppServices.h"
 #include "protocol/MessageCodes.h"
 #include "protocol/Requests.h"
 #include "ui_BackgroundMusicPage.h"
@@ -18,7 +18,7 @@ namespace corvane {
 
 // ---- Background music ----------------------------------------------------------------------
 
-CCommPropertyPage::CCommPropertyPage(CAppServices& services, CWizardStage* stage, QWidget* parent)
+CCommPropertyPage::CCommPropertyPage(CAppContext& services, CWizardStage* stage, QWidget* parent)
     : CPropertyPage(kDialogId, parent),
       m_ui(std::make_unique<Ui::BackgroundMusicPage>()),
       m_services(services),
@@ -256,7 +256,7 @@ const std::array<CDiagnosticPropertyPage::TraceRow, 8>& CDiagnosticPropertyPage:
     return kTraces;
 }
 
-CDiagnosticPropertyPage::CDiagnosticPropertyPage(CAppServices& services, CLogFile& log,
+CDiagnosticPropertyPage::CDiagnosticPropertyPage(CAppContext& services, CLogFile& log,
                                                  QWidget* parent)
     : CPropertyPage(kDialogId, parent),
       m_ui(std::make_unique<Ui::DiagnosticsPage>()),

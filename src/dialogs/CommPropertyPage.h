@@ -20,7 +20,7 @@ class DiagnosticsPage;
 
 namespace corvane {
 
-class CAppServices;
+class CAppContext;
 class CCvcconfigDoc;
 class CLogFile;
 struct CWizardStage;
@@ -43,7 +43,7 @@ class CCommPropertyPage : public CPropertyPage {
     static constexpr unsigned kDialogId = 103;
 
     // stage: the wizard's, or null for the page shown alone.
-    explicit CCommPropertyPage(CAppServices& services, CWizardStage* stage = nullptr,
+    explicit CCommPropertyPage(CAppContext& services, CWizardStage* stage = nullptr,
                                QWidget* parent = nullptr);
     ~CCommPropertyPage() override;
 
@@ -80,7 +80,7 @@ class CCommPropertyPage : public CPropertyPage {
     void SetAllFlags(int value);
 
     std::unique_ptr<Ui::BackgroundMusicPage> m_ui;
-    CAppServices& m_services;
+    CAppContext& m_services;
     CWizardStage* m_pStage;
     PathNameSetter m_setPathName;
     std::array<int, kBackgroundMusicZones> m_pMusicFlags{};
@@ -94,7 +94,7 @@ class CDiagnosticPropertyPage : public CPropertyPage {
     static constexpr unsigned kDialogId = 104;
 
     // log: where the trace requests are recorded (the activity log in the program).
-    CDiagnosticPropertyPage(CAppServices& services, CLogFile& log, QWidget* parent = nullptr);
+    CDiagnosticPropertyPage(CAppContext& services, CLogFile& log, QWidget* parent = nullptr);
     ~CDiagnosticPropertyPage() override;
 
     bool UpdateData(bool save) override;
@@ -115,7 +115,7 @@ class CDiagnosticPropertyPage : public CPropertyPage {
     static const std::array<TraceRow, 8>& Traces();
 
     std::unique_ptr<Ui::DiagnosticsPage> m_ui;
-    CAppServices& m_services;
+    CAppContext& m_services;
     CLogFile& m_log;
     std::array<QCheckBox*, 8> m_traceBoxes{};
     // One per trace, exchanged with its box.

@@ -6,7 +6,7 @@
 
 namespace corvane {
 
-CMyPropertySheet::CMyPropertySheet(CAppServices& services, QWidget* parent)
+CMyPropertySheet::CMyPropertySheet(CAppContext& services, QWidget* parent)
     : QWizard(parent),
       m_pPage3(new CMyPropertyPage3(m_stage, services, this)),
       m_pPage4(new CMyPropertyPage4(m_stage, services, this)),

@@ -18,7 +18,7 @@ class CMyPropertySheet : public QWizard {
   public:
     enum PageId { kNameSetup = 0, kSystemSetup = 1, kBackgroundMusic = 2 };
 
-    explicit CMyPropertySheet(CAppServices& services, QWidget* parent = nullptr);
+    explicit CMyPropertySheet(CAppContext& services, QWidget* parent = nullptr);
 
     // Finish names the document through this (the recent-file list comes with it).
     void SetPathNameSetter(PathNameSetter setter);

@@ -7,9 +7,9 @@
 #include <algorithm>
 
 #include "dialogs/WizardStage.h"
+#include "document/AppContext.h"
 #include "document/CvcconfigDoc.h"
 #include "platform/MessageBox.h"
-#include "protocol/AppServices.h"
 #include "ui_NameSetupPage.h"
 
 namespace corvane {
@@ -63,7 +63,7 @@ void SplitSetupPath(const QString& path, QString* folder, QString* name) {
     *folder = k < 0 ? QString() : path.left(k + 1);
 }
 
-CMyPropertyPage3::CMyPropertyPage3(CWizardStage& stage, CAppServices& services, QWidget* parent)
+CMyPropertyPage3::CMyPropertyPage3(CWizardStage& stage, CAppContext& services, QWidget* parent)
     : CPropertyPage(kDialogId, parent),
       m_ui(std::make_unique<Ui::NameSetupPage>()),
       m_stage(stage),

@@ -13,7 +13,7 @@ class NameSetupPage;
 
 namespace corvane {
 
-class CAppServices;
+class CAppContext;
 struct CWizardStage;
 
 // Control ids kept from the dialog template.
@@ -25,7 +25,7 @@ class CMyPropertyPage3 : public CPropertyPage {
   public:
     static constexpr unsigned kDialogId = 105;
 
-    CMyPropertyPage3(CWizardStage& stage, CAppServices& services, QWidget* parent = nullptr);
+    CMyPropertyPage3(CWizardStage& stage, CAppContext& services, QWidget* parent = nullptr);
     ~CMyPropertyPage3() override;
 
     bool UpdateData(bool save) override;
@@ -48,7 +48,7 @@ class CMyPropertyPage3 : public CPropertyPage {
 
     std::unique_ptr<Ui::NameSetupPage> m_ui;
     CWizardStage& m_stage;
-    CAppServices& m_services;
+    CAppContext& m_services;
     QString m_strName;
     QString m_strFolder;
     bool m_bInRule = false;

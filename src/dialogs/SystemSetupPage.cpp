@@ -5,8 +5,8 @@
 
 #include "dialogs/UpDownEdit.h"
 #include "dialogs/WizardStage.h"
+#include "document/AppContext.h"
 #include "platform/MessageBox.h"
-#include "protocol/AppServices.h"
 #include "protocol/MessageCodes.h"
 #include "ui_SystemSetupPage.h"
 
@@ -19,7 +19,7 @@ const char* const kOutOfRangeText = "Please enter an integer between 1 and 17.";
 
 }  // namespace
 
-CMyPropertyPage4::CMyPropertyPage4(CWizardStage& stage, CAppServices& services, QWidget* parent)
+CMyPropertyPage4::CMyPropertyPage4(CWizardStage& stage, CAppContext& services, QWidget* parent)
     : CPropertyPage(kDialogId, parent),
       m_ui(std::make_unique<Ui::SystemSetupPage>()),
       m_stage(stage),

@@ -14,7 +14,7 @@ class SystemSetupPage;
 
 namespace corvane {
 
-class CAppServices;
+class CAppContext;
 class CUpDownEdit;
 struct CWizardStage;
 
@@ -31,7 +31,7 @@ class CMyPropertyPage4 : public CPropertyPage {
   public:
     static constexpr unsigned kDialogId = 106;
 
-    CMyPropertyPage4(CWizardStage& stage, CAppServices& services, QWidget* parent = nullptr);
+    CMyPropertyPage4(CWizardStage& stage, CAppContext& services, QWidget* parent = nullptr);
     ~CMyPropertyPage4() override;
 
     // Refuses an empty, non-numeric or out-of-range count with one message, focus and
@@ -53,7 +53,7 @@ class CMyPropertyPage4 : public CPropertyPage {
 
     std::unique_ptr<Ui::SystemSetupPage> m_ui;
     CWizardStage& m_stage;
-    CAppServices& m_services;
+    CAppContext& m_services;
     unsigned m_nSplitterCount = 0;
 };
 

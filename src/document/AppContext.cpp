@@ -1,4 +1,4 @@
-#include "protocol/AppServices.h"
+#include "document/AppContext.h"
 
 #include "document/CvcconfigDoc.h"
 #include "link/LinkSender.h"
@@ -7,29 +7,29 @@
 
 namespace corvane {
 
-CAppServices::CAppServices(IMessageBoxService& messageBoxes, IOutputList* outputList,
-                           ILinkSender* link)
+CAppContext::CAppContext(IMessageBoxService& messageBoxes, IOutputList* outputList,
+                         ILinkSender* link)
     : m_messageBoxes(messageBoxes), m_pOutputList(outputList), m_pLink(link) {}
 
-int CAppServices::GetActiveZoneCount() const {
+int CAppContext::GetActiveZoneCount() const {
     // The document's own count: it saturates where a file's values would overflow.
     return m_pCurrentDoc == nullptr ? 0 : m_pCurrentDoc->GetActiveZoneCount();
 }
 
-std::size_t CAppServices::SendRequest(const std::vector<std::uint8_t>& payload) const {
+std::size_t CAppContext::SendRequest(const std::vector<std::uint8_t>& payload) const {
     if (m_pLink == nullptr || payload.empty()) return 0;
     return m_pLink->Send(payload.data(), payload.size());
 }
 
-int CAppServices::MessageBox(const std::string& text, unsigned type) const {
+int CAppContext::MessageBox(const std::string& text, unsigned type) const {
     return m_messageBoxes.MessageBox(text, type);
 }
 
-void CAppServices::AddOutputLine(const std::string& line) const {
+void CAppContext::AddOutputLine(const std::string& line) const {
     if (m_pOutputList != nullptr) m_pOutputList->AddOutputLine(line);
 }
 
-void CAppServices::AddOutputLine(const std::string& line, LineMark mark) const {
+void CAppContext::AddOutputLine(const std::string& line, LineMark mark) const {
     if (m_pOutputList != nullptr) m_pOutputList->AddMarkedOutputLine(line, mark);
 }
 

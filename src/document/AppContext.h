@@ -1,7 +1,10 @@
 #pragma once
-// The application's shared services, without widgets: the controller link, the current
-// document, the message box service and the output list. The desktop application object owns
-// one; so does the command-line tool. Replies reach their handlers through CReplyRouter.
+// What the reply handlers, the commands and the document's life work with, without widgets:
+// the message boxes, the output lines, the current document and the sender, through which every
+// request of both programs goes out. It sits below the protocol layer, so the document's
+// lifecycle uses it without reaching up; replies reach their handlers through the protocol's
+// CReplyRouter. The desktop application object owns one; so does each device command of the
+// command-line tool.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,14 +20,14 @@ class IMessageBoxService;
 class IOutputList;
 enum class LineMark;
 
-class CAppServices {
+class CAppContext {
   public:
-    explicit CAppServices(IMessageBoxService& messageBoxes, IOutputList* outputList = nullptr,
-                          ILinkSender* link = nullptr);
-    virtual ~CAppServices() = default;
+    explicit CAppContext(IMessageBoxService& messageBoxes, IOutputList* outputList = nullptr,
+                         ILinkSender* link = nullptr);
+    virtual ~CAppContext() = default;
 
-    CAppServices(const CAppServices&) = delete;
-    CAppServices& operator=(const CAppServices&) = delete;
+    CAppContext(const CAppContext&) = delete;
+    CAppContext& operator=(const CAppContext&) = delete;
 
     // Non-owning; null before the link exists and after it has been destroyed.
     ILinkSender* GetLink() const { return m_pLink; }

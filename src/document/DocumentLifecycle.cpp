@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <vector>
 
+#include "document/AppContext.h"
 #include "document/CvcconfigDoc.h"
 #include "document/FileDialogs.h"
 #include "document/FileIo.h"
@@ -18,7 +19,6 @@
 #include "document/Sha256.h"
 #include "log/LogFile.h"
 #include "platform/MessageBox.h"
-#include "protocol/AppServices.h"
 
 namespace corvane {
 
@@ -33,7 +33,7 @@ std::string Local(const QString& text) {
 
 // A setup that breaks a rule opens as it is (nothing in it is lost), and the output list says
 // what keeps it from being sent.
-void ListRuleProblems(const CAppServices& app, const std::string& fileName, const CSetup& setup) {
+void ListRuleProblems(const CAppContext& app, const std::string& fileName, const CSetup& setup) {
     const SetupRuleValues values = RuleValuesOf(setup);
     const std::vector<SetupProblem> problems = FindSetupProblems(values);
     if (problems.empty()) return;
@@ -49,7 +49,7 @@ QString WithDefaultExtension(const QString& path) {
 
 }  // namespace
 
-CDocumentLifecycle::CDocumentLifecycle(CCvcconfigDoc& doc, CAppServices& app, IFileDialogs& dialogs,
+CDocumentLifecycle::CDocumentLifecycle(CCvcconfigDoc& doc, CAppContext& app, IFileDialogs& dialogs,
                                        CRecentFiles& recentFiles, QWidget* window)
     : QObject(nullptr),
       m_doc(doc),

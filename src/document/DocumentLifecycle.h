@@ -17,7 +17,7 @@ class QWidget;
 
 namespace corvane {
 
-class CAppServices;
+class CAppContext;
 class CCvcconfigDoc;
 class CRecentFiles;
 struct CSetup;
@@ -33,7 +33,7 @@ class CDocumentLifecycle : public QObject {
 
   public:
     // window: owner of the file dialogs and bearer of the title.
-    CDocumentLifecycle(CCvcconfigDoc& doc, CAppServices& app, IFileDialogs& dialogs,
+    CDocumentLifecycle(CCvcconfigDoc& doc, CAppContext& app, IFileDialogs& dialogs,
                        CRecentFiles& recentFiles, QWidget* window);
 
     // Start-up's new document: no path name, not modified; the setup keeps its values.
@@ -80,7 +80,7 @@ class CDocumentLifecycle : public QObject {
     QString DocumentName() const;
 
     CCvcconfigDoc& m_doc;
-    CAppServices& m_app;
+    CAppContext& m_app;
     IFileDialogs& m_dialogs;
     CRecentFiles& m_recentFiles;
     QWidget* m_pWindow;

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "document/AppContext.h"
 #include "document/CvcconfigDoc.h"
 #include "form/DataExchange.h"
 #include "form/FieldValidators.h"
@@ -26,7 +27,6 @@
 #include "log/LogFile.h"
 #include "log/LogText.h"
 #include "platform/MessageBox.h"
-#include "protocol/AppServices.h"
 #include "protocol/MessageCodes.h"
 #include "protocol/Requests.h"
 #include "ui_CvcconfigView.h"
@@ -88,7 +88,7 @@ class CBoxWatch : public QObject {
 
 }  // namespace
 
-CCvcconfigView::CCvcconfigView(CAppServices& app, QWidget* parent)
+CCvcconfigView::CCvcconfigView(CAppContext& app, QWidget* parent)
     : QWidget(parent),
       m_app(app),
       m_ui(std::make_unique<Ui::CvcconfigView>()),

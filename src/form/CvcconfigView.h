@@ -30,7 +30,7 @@ class CvcconfigView;
 
 namespace corvane {
 
-class CAppServices;
+class CAppContext;
 class CCvcconfigDoc;
 class CDataExchange;
 class COutputListModel;
@@ -49,7 +49,7 @@ class CCvcconfigView : public QWidget,
     Q_OBJECT
 
   public:
-    explicit CCvcconfigView(CAppServices& app, QWidget* parent = nullptr);
+    explicit CCvcconfigView(CAppContext& app, QWidget* parent = nullptr);
     ~CCvcconfigView() override;
 
     // The view's own document (the same object as the application's current document once
@@ -155,7 +155,7 @@ class CCvcconfigView : public QWidget,
     void FocusAudioClass() override;
     void FocusSplitters() override;
 
-    CAppServices& m_app;
+    CAppContext& m_app;
     std::unique_ptr<Ui::CvcconfigView> m_ui;
     CControlMap m_controls;
     COutputListModel* m_pOutputModel;

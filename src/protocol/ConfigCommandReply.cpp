@@ -1,7 +1,7 @@
 #include "protocol/ConfigCommandReply.h"
 
+#include "document/AppContext.h"
 #include "platform/MessageBox.h"
-#include "protocol/AppServices.h"
 #include "protocol/MessageCodes.h"
 
 namespace corvane {
@@ -38,7 +38,7 @@ constexpr CommandResult kResults[] = {
 
 }  // namespace
 
-bool ProcessCommandResp(CAppServices& app, Payload payload) {
+bool ProcessCommandResp(CAppContext& app, Payload payload) {
     if (payload.size() <= kStatusByte) return false;
     const std::uint8_t status = payload[kStatusByte];
     for (const CommandResult& result : kResults) {

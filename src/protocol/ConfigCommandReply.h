@@ -5,11 +5,11 @@
 
 namespace corvane {
 
-class CAppServices;
+class CAppContext;
 
 // Every reply of type MSG_TYPE_CMD, whatever its function code. A reply without a status
 // byte is dropped.
 // True when it showed a box (other statuses are passed over).
-bool ProcessCommandResp(CAppServices& app, Payload payload);
+bool ProcessCommandResp(CAppContext& app, Payload payload);
 
 }  // namespace corvane

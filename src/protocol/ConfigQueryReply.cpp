@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "document/AppContext.h"
 #include "document/CvcconfigDoc.h"
 #include "platform/MessageBox.h"
-#include "protocol/AppServices.h"
 #include "protocol/ConfigReplyCheck.h"
 #include "protocol/MessageCodes.h"
 
@@ -48,11 +48,11 @@ constexpr MismatchTexts kMismatch[] = {
      "Controller configuration.\nDisplay Zone Controller system configuration anyway?"},
 };
 
-void PromptThenApply(CAppServices& app, Payload payload, const char* prompt) {
+void PromptThenApply(CAppContext& app, Payload payload, const char* prompt) {
     if (app.MessageBox(prompt, kPrompt) == IDYES) ApplyConfigResp(app, payload);
 }
 
-void OnStatusOk(CAppServices& app, Payload payload, std::uint8_t c, std::uint8_t n) {
+void OnStatusOk(CAppContext& app, Payload payload, std::uint8_t c, std::uint8_t n) {
     if (!ClassValid(c)) {
         app.AddOutputLine(
             "Get Configuration Result: Error. Detected an invalid Audio Class of wiring.");
@@ -67,7 +67,7 @@ void OnStatusOk(CAppServices& app, Payload payload, std::uint8_t c, std::uint8_t
     }
 }
 
-void OnNoDevices(CAppServices& app, Payload payload, std::uint8_t c, std::uint8_t n) {
+void OnNoDevices(CAppContext& app, Payload payload, std::uint8_t c, std::uint8_t n) {
     if (c > 1 && n == 0) {
         app.MessageBox(
             "Zone Controller was never previously programmed. No splitters were detected.",
@@ -85,7 +85,7 @@ void OnNoDevices(CAppServices& app, Payload payload, std::uint8_t c, std::uint8_
     }
 }
 
-void OnNotProgrammed(CAppServices& app, Payload payload, std::uint8_t c, std::uint8_t n) {
+void OnNotProgrammed(CAppContext& app, Payload payload, std::uint8_t c, std::uint8_t n) {
     if (!ClassValid(c)) {
         app.AddOutputLine(
             "Get Configuration Result: Zone Controller was never previously programmed.");
@@ -101,7 +101,7 @@ void OnNotProgrammed(CAppServices& app, Payload payload, std::uint8_t c, std::ui
     }
 }
 
-void OnMismatch(CAppServices& app, Payload payload, const MismatchTexts& texts, std::uint8_t c,
+void OnMismatch(CAppContext& app, Payload payload, const MismatchTexts& texts, std::uint8_t c,
                 std::uint8_t n) {
     if (ClassValid(c) && SplittersValid(n)) {
         PromptThenApply(app, payload, texts.prompt);
@@ -122,7 +122,7 @@ constexpr const char* kLinePrefix = "Get Configuration Result: Error. ";
 
 // The reasons a reply was refused: each as a line of the output list, and together in one
 // box, so the user who missed the list still learns why the form did not change.
-void ReportRefused(CAppServices& app, const std::vector<std::string>& problems) {
+void ReportRefused(CAppContext& app, const std::vector<std::string>& problems) {
     std::string box = "The configuration from the Zone Controller was not applied:";
     for (const std::string& problem : problems) {
         app.AddOutputLine(kLinePrefix + problem);
@@ -133,7 +133,7 @@ void ReportRefused(CAppServices& app, const std::vector<std::string>& problems) 
 
 }  // namespace
 
-void ProcessConfigResp(CAppServices& app, Payload payload) {
+void ProcessConfigResp(CAppContext& app, Payload payload) {
     if (payload.size() <= kStatusByte) return;
     const std::uint8_t status = payload[kStatusByte];
     const MismatchTexts* mismatch = FindMismatch(status);
@@ -159,7 +159,7 @@ void ProcessConfigResp(CAppServices& app, Payload payload) {
     }
 }
 
-bool ApplyConfigResp(CAppServices& app, Payload payload) {
+bool ApplyConfigResp(CAppContext& app, Payload payload) {
     CCvcconfigDoc* doc = app.GetCurrentDoc();
     if (doc == nullptr || payload.size() <= kSplittersByte) return false;
     // All or nothing: a reply that would leave some zones as they were, or drop values it

@@ -6,15 +6,15 @@
 
 namespace corvane {
 
-class CAppServices;
+class CAppContext;
 
 // The handler of query replies with function code QRY_CODE_CFG.
-void ProcessConfigResp(CAppServices& app, Payload payload);
+void ProcessConfigResp(CAppContext& app, Payload payload);
 
 // Writes the reply's class, splitters, groups and background-music zones into the current
 // document and refreshes its views, all or nothing: a reply that ConfigReplyProblems refuses
 // writes nothing and gives its reasons as output lines and in one box. True when the reply
 // was written; false also when there is no current document (nothing is written then).
-bool ApplyConfigResp(CAppServices& app, Payload payload);
+bool ApplyConfigResp(CAppContext& app, Payload payload);
 
 }  // namespace corvane

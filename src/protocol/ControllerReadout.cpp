@@ -1,6 +1,6 @@
 #include "protocol/ControllerReadout.h"
 
-#include "protocol/AppServices.h"
+#include "document/AppContext.h"
 #include "protocol/ControllerSetup.h"
 #include "protocol/MessageCodes.h"
 #include "protocol/Requests.h"
@@ -17,7 +17,7 @@ bool IsQueryReply(Payload payload, std::uint8_t code) {
 
 }  // namespace
 
-CControllerReadout::CControllerReadout(CAppServices& app, Timer timer)
+CControllerReadout::CControllerReadout(CAppContext& app, Timer timer)
     : m_app(app), m_timer(std::move(timer)) {}
 
 bool CControllerReadout::Start() {

@@ -16,14 +16,14 @@
 
 namespace corvane {
 
-class CAppServices;
+class CAppContext;
 
 class CControllerReadout {
   public:
     // Armed while a reply is awaited; the program calls OnTimeout when it runs out.
     using Timer = std::function<void(bool armed)>;
 
-    explicit CControllerReadout(CAppServices& app, Timer timer = {});
+    explicit CControllerReadout(CAppContext& app, Timer timer = {});
 
     // Sends the first query; false when the link refused it (and said why).
     bool Start();
@@ -53,7 +53,7 @@ class CControllerReadout {
     void Next();
     void Finish();
 
-    CAppServices& m_app;
+    CAppContext& m_app;
     Timer m_timer;
     Step m_step = Step::kIdle;
     int m_nRequests = 0;

@@ -1,9 +1,9 @@
 #include "protocol/ControllerSetup.h"
 
+#include "document/AppContext.h"
 #include "document/CvcconfigDoc.h"
 #include "platform/MessageBox.h"
 #include "platform/OutputList.h"
-#include "protocol/AppServices.h"
 #include "protocol/ConfigQueryReply.h"
 #include "protocol/MessageCodes.h"
 #include "protocol/SystemInfoReplies.h"
@@ -28,7 +28,7 @@ struct CollectedLines : IOutputList {
 CSetup SetupFromConfigReply(Payload reply, std::vector<std::string>* problems) {
     NoBoxes boxes;
     CollectedLines lines;
-    CAppServices scratch(boxes, &lines);
+    CAppContext scratch(boxes, &lines);
     CCvcconfigDoc doc;
     scratch.SetCurrentDoc(&doc);
     ApplyConfigResp(scratch, reply);

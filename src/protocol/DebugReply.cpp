@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "protocol/AppServices.h"
+#include "document/AppContext.h"
 
 namespace corvane {
 
-void ProcessDebugResp(CAppServices& app, Payload payload) {
+void ProcessDebugResp(CAppContext& app, Payload payload) {
     if (payload.size() <= kStatusByte || !app.HasOutputList()) return;
     const auto begin = payload.begin() + kDataByte;
     const auto end = std::find(begin, payload.end(), std::uint8_t{0});

@@ -5,10 +5,10 @@
 
 namespace corvane {
 
-class CAppServices;
+class CAppContext;
 
 // Adds the text from byte 5 up to its zero byte, or to the end of the payload when it has
 // none. A message without byte 4 is dropped.
-void ProcessDebugResp(CAppServices& app, Payload payload);
+void ProcessDebugResp(CAppContext& app, Payload payload);
 
 }  // namespace corvane

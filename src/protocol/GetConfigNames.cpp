@@ -1,7 +1,7 @@
 #include "protocol/GetConfigNames.h"
 
+#include "document/AppContext.h"
 #include "document/CvcconfigDoc.h"
-#include "protocol/AppServices.h"
 #include "protocol/ControllerSetup.h"
 #include "protocol/MessageCodes.h"
 #include "protocol/RecordedSetup.h"
@@ -9,7 +9,7 @@
 
 namespace corvane {
 
-CGetConfigNames::CGetConfigNames(CAppServices& app, std::string recordPath)
+CGetConfigNames::CGetConfigNames(CAppContext& app, std::string recordPath)
     : m_app(app), m_recordPath(std::move(recordPath)) {}
 
 bool CGetConfigNames::Start() {

@@ -16,11 +16,11 @@
 
 namespace corvane {
 
-class CAppServices;
+class CAppContext;
 
 class CGetConfigNames {
   public:
-    CGetConfigNames(CAppServices& app, std::string recordPath);
+    CGetConfigNames(CAppContext& app, std::string recordPath);
 
     // Sends the serial numbers query; the configuration query follows its answer. False when
     // the link refused it (it said why) and nothing was sent.
@@ -37,7 +37,7 @@ class CGetConfigNames {
   private:
     void AskConfiguration();
 
-    CAppServices& m_app;
+    CAppContext& m_app;
     std::string m_recordPath;
     bool m_bAwaitingSerials = false;
     bool m_bAwaitingConfig = false;

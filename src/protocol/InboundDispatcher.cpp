@@ -20,7 +20,7 @@ bool CInboundDispatcher::DispatchNext() {
         ~Guard() { flag = false; }
     } guard{m_bDispatching};
     m_bDispatching = true;
-    m_router.ProcessIncomming(item);
+    m_router.Route(PayloadOf(item.get()));
     item.reset();
     return true;
 }

@@ -1,6 +1,6 @@
 #include "protocol/ReplyRouter.h"
 
-#include "protocol/AppServices.h"
+#include "document/AppContext.h"
 #include "protocol/ConfigCommandReply.h"
 #include "protocol/ConfigQueryReply.h"
 #include "protocol/DebugReply.h"
@@ -11,7 +11,7 @@ namespace corvane {
 
 namespace {
 
-using Handler = void (*)(CAppServices&, Payload);
+using Handler = void (*)(CAppContext&, Payload);
 
 constexpr int kAnyCode = -1;  // the function code plays no part in the choice
 
@@ -21,7 +21,7 @@ struct ReplyRoute {
     Handler handler;  // null: a reply that asks for nothing to be shown
 };
 
-void CommandReply(CAppServices& app, Payload payload) {
+void CommandReply(CAppContext& app, Payload payload) {
     ProcessCommandResp(app, payload);
 }
 
@@ -37,7 +37,7 @@ constexpr ReplyRoute kRoutes[] = {
 
 }  // namespace
 
-CReplyRouter::CReplyRouter(CAppServices& app) : m_app(app) {}
+CReplyRouter::CReplyRouter(CAppContext& app) : m_app(app) {}
 
 int CReplyRouter::ProcessIncomming(const std::uint8_t* item) {
     Route(PayloadOf(item));

@@ -11,11 +11,11 @@
 
 namespace corvane {
 
-class CAppServices;
+class CAppContext;
 
 class CReplyRouter {
   public:
-    explicit CReplyRouter(CAppServices& app);
+    explicit CReplyRouter(CAppContext& app);
 
     CReplyRouter(const CReplyRouter&) = delete;
     CReplyRouter& operator=(const CReplyRouter&) = delete;
@@ -31,7 +31,7 @@ class CReplyRouter {
     void Route(Payload payload);
 
   private:
-    CAppServices& m_app;
+    CAppContext& m_app;
     ReplyFilter m_replyFilter;
 };
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "document/AppContext.h"
 #include "document/Backups.h"
 #include "document/ControllerChanges.h"
 #include "document/FileIo.h"
@@ -10,7 +11,6 @@
 #include "document/Sha256.h"
 #include "log/LogFile.h"
 #include "platform/MessageBox.h"
-#include "protocol/AppServices.h"
 #include "protocol/ConfigCommandReply.h"
 #include "protocol/ControllerSetup.h"
 #include "protocol/MessageCodes.h"
@@ -64,7 +64,7 @@ int SafeSendExitStatus(SafeSendOutcome outcome) {
     }
 }
 
-CSafeSend::CSafeSend(CAppServices& app, SafeSendSettings settings, Confirm confirm, Timer timer)
+CSafeSend::CSafeSend(CAppContext& app, SafeSendSettings settings, Confirm confirm, Timer timer)
     : m_app(app),
       m_settings(std::move(settings)),
       m_confirm(std::move(confirm)),

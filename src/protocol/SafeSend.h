@@ -23,7 +23,7 @@
 
 namespace corvane {
 
-class CAppServices;
+class CAppContext;
 
 inline constexpr const char* kOutcomeUnknownText =
     "The connection was lost before the Zone Controller answered; it may or may not hold the "
@@ -54,7 +54,7 @@ class CSafeSend {
     // Armed while a reply is awaited; the program calls OnTimeout when it runs out.
     using Timer = std::function<void(bool armed)>;
 
-    CSafeSend(CAppServices& app, SafeSendSettings settings, Confirm confirm, Timer timer = {});
+    CSafeSend(CAppContext& app, SafeSendSettings settings, Confirm confirm, Timer timer = {});
 
     void SetVerify(bool verify) { m_settings.verify = verify; }
     bool Verify() const { return m_settings.verify; }
@@ -104,7 +104,7 @@ class CSafeSend {
     void Line(const std::string& text) const;
     void Box(const std::string& text, unsigned type) const;
 
-    CAppServices& m_app;
+    CAppContext& m_app;
     SafeSendSettings m_settings;
     Confirm m_confirm;
     Timer m_timer;

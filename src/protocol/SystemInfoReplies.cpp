@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <string>
 
+#include "document/AppContext.h"
 #include "platform/MessageBox.h"
 #include "platform/OutputList.h"
-#include "protocol/AppServices.h"
 #include "protocol/HealthVerdict.h"
 #include "protocol/MessageCodes.h"
 
@@ -87,7 +87,7 @@ std::string SerialNumberText(const std::uint8_t* rec) {
                   static_cast<char>(rec[5]), last);
 }
 
-void ProcessVersionResp(CAppServices& app, Payload payload) {
+void ProcessVersionResp(CAppContext& app, Payload payload) {
     if (!HasStatus(payload) || payload[kStatusByte] != ZC_OK || !app.HasOutputList()) return;
     const std::size_t records = (payload.size() - kDataByte) / kVersionRecord;
     for (std::size_t r = 0; r < records; ++r) {
@@ -106,7 +106,7 @@ void ProcessVersionResp(CAppServices& app, Payload payload) {
         app.AddOutputLine(verdict.FirmwareSummary(), SummaryMark(verdict));
 }
 
-void ProcessDevStatesResp(CAppServices& app, Payload payload) {
+void ProcessDevStatesResp(CAppContext& app, Payload payload) {
     if (!HasStatus(payload) || !app.HasOutputList()) return;
     const std::uint8_t status = payload[kStatusByte];
     if (status == ZC_NO_DEVICES) {
@@ -156,7 +156,7 @@ void ProcessDevStatesResp(CAppServices& app, Payload payload) {
     app.AddOutputLine(verdict.StatusSummary(), SummaryMark(verdict));
 }
 
-void ProcessSerialNumResp(CAppServices& app, Payload payload) {
+void ProcessSerialNumResp(CAppContext& app, Payload payload) {
     if (!HasStatus(payload)) return;
     const std::uint8_t status = payload[kStatusByte];
     if (status == ZC_NO_DEVICES) {

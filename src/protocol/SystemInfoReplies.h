@@ -9,12 +9,12 @@
 
 namespace corvane {
 
-class CAppServices;
+class CAppContext;
 
 // Each drops a reply without a status byte and reads only whole bytes of the payload.
-void ProcessVersionResp(CAppServices& app, Payload payload);
-void ProcessDevStatesResp(CAppServices& app, Payload payload);
-void ProcessSerialNumResp(CAppServices& app, Payload payload);
+void ProcessVersionResp(CAppContext& app, Payload payload);
+void ProcessDevStatesResp(CAppContext& app, Payload payload);
+void ProcessSerialNumResp(CAppContext& app, Payload payload);
 
 // The texts of the two-bit codes in a splitter status record, as the lines show them.
 const char* AlarmContactText(unsigned code);  // "NORMAL", "TROUBLE", "ACTIVE", "UNKNOWN"

@@ -14,6 +14,7 @@
 
 #include "dialogs/PropertyPage.h"
 #include "document/ActiveMusic.h"
+#include "document/AppContext.h"
 #include "document/Backups.h"
 #include "document/CvcconfigDoc.h"
 #include "document/DocumentLifecycle.h"
@@ -24,7 +25,6 @@
 #include "log/LogFile.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
-#include "protocol/AppServices.h"
 #include "shell/HelpContexts.h"
 #include "shell/HelpFileDialogs.h"
 
@@ -40,7 +40,7 @@ QString Title() {
 
 }  // namespace
 
-CBackupCommands::CBackupCommands(QMainWindow& frame, CAppServices& services, CCvcconfigDoc& doc,
+CBackupCommands::CBackupCommands(QMainWindow& frame, CAppContext& services, CCvcconfigDoc& doc,
                                  CDocumentLifecycle& lifecycle, Folder folder, Clock clock)
     : QObject(&frame),
       m_frame(frame),

@@ -14,7 +14,7 @@ class QMainWindow;
 
 namespace corvane {
 
-class CAppServices;
+class CAppContext;
 class CCvcconfigDoc;
 class CDocumentLifecycle;
 struct BackupInfo;
@@ -28,7 +28,7 @@ class CBackupCommands : public QObject {
 
     // Installs the backup hook on services. Folder and clock default to the per-user
     // backups folder and the time now.
-    CBackupCommands(QMainWindow& frame, CAppServices& services, CCvcconfigDoc& doc,
+    CBackupCommands(QMainWindow& frame, CAppContext& services, CCvcconfigDoc& doc,
                     CDocumentLifecycle& lifecycle, Folder folder = {}, Clock clock = {});
     ~CBackupCommands() override;
 
@@ -49,7 +49,7 @@ class CBackupCommands : public QObject {
 
   private:
     QMainWindow& m_frame;
-    CAppServices& m_services;
+    CAppContext& m_services;
     CCvcconfigDoc& m_doc;
     CDocumentLifecycle& m_lifecycle;
     Folder m_folder;

@@ -9,9 +9,9 @@
 #include <memory>
 #include <optional>
 
+#include "document/AppContext.h"
 #include "document/CvcconfigDoc.h"
 #include "document/FileDialogs.h"
-#include "protocol/AppServices.h"
 #include "protocol/InboundDispatcher.h"
 #include "protocol/ReplyRouter.h"
 #include "shell/ConnectionSettings.h"
@@ -59,7 +59,7 @@ class CCvcconfigApp {
     // Stops the link and waits for its thread; returns exitCode.
     int ExitInstance(int exitCode);
 
-    CAppServices& Services() { return m_services; }
+    CAppContext& Services() { return m_services; }
     CReplyRouter& Router() { return m_router; }
     CControllerLink* GetLink() const { return m_pLink.get(); }
     CMainFrame* MainFrame() const { return m_pFrame.get(); }
@@ -82,7 +82,7 @@ class CCvcconfigApp {
 
     Options m_options;
     CQtMessageBoxService m_boxes;
-    CAppServices m_services{m_boxes};
+    CAppContext m_services{m_boxes};
     CReplyRouter m_router{m_services};
     CCvcconfigDoc m_doc;
     CQtFileDialogs m_fileDialogs;

@@ -16,7 +16,7 @@ PathNameSetter RenameThroughLifecycle(CDocumentLifecycle& lifecycle) {
     };
 }
 
-CDialogCommands::CDialogCommands(CAppServices& services, CLogFile& log, QWidget* parent)
+CDialogCommands::CDialogCommands(CAppContext& services, CLogFile& log, QWidget* parent)
     : m_services(services), m_log(log), m_pParent(parent) {}
 
 void CDialogCommands::RunModal(QDialog& dialog) {

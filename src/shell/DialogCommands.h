@@ -9,7 +9,7 @@ class QWidget;
 
 namespace corvane {
 
-class CAppServices;
+class CAppContext;
 class CDocumentLifecycle;
 class CLogFile;
 
@@ -22,7 +22,7 @@ class CDialogCommands {
     enum PropertiesType { kBackgroundMusic = 2, kDiagnostics = 3 };
 
     // parent: the window the dialogs open over; log: where the handlers record themselves.
-    CDialogCommands(CAppServices& services, CLogFile& log, QWidget* parent = nullptr);
+    CDialogCommands(CAppContext& services, CLogFile& log, QWidget* parent = nullptr);
     virtual ~CDialogCommands() = default;
 
     // How the wizard's Finish names the document (path name, recent files, title).
@@ -38,7 +38,7 @@ class CDialogCommands {
     virtual void RunModal(QDialog& dialog);
 
   private:
-    CAppServices& m_services;
+    CAppContext& m_services;
     CLogFile& m_log;
     QWidget* m_pParent;
     PathNameSetter m_setPathName;

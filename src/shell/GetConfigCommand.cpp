@@ -1,12 +1,12 @@
 #include "shell/GetConfigCommand.h"
 
+#include "document/AppContext.h"
 #include "document/InstallationRecord.h"
 #include "form/CvcconfigView.h"
-#include "protocol/AppServices.h"
 
 namespace corvane {
 
-CGetConfigCommand::CGetConfigCommand(QObject& owner, CAppServices& services, CCvcconfigView& view)
+CGetConfigCommand::CGetConfigCommand(QObject& owner, CAppContext& services, CCvcconfigView& view)
     : QObject(&owner),
       m_services(services),
       m_pView(&view),

@@ -14,7 +14,7 @@
 
 namespace corvane {
 
-class CAppServices;
+class CAppContext;
 class CCvcconfigView;
 
 class CGetConfigCommand : public QObject {
@@ -23,14 +23,14 @@ class CGetConfigCommand : public QObject {
   public:
     static constexpr int kReplyWaitMs = 5000;
 
-    CGetConfigCommand(QObject& owner, CAppServices& services, CCvcconfigView& view);
+    CGetConfigCommand(QObject& owner, CAppContext& services, CCvcconfigView& view);
     ~CGetConfigCommand() override;
 
     // Every inbound payload, before its handler; true when it was the serial numbers' answer.
     bool OnReply(Payload payload);
 
   private:
-    CAppServices& m_services;
+    CAppContext& m_services;
     // Goes with the frame, as this object does, maybe first.
     QPointer<CCvcconfigView> m_pView;
     CGetConfigNames m_names;

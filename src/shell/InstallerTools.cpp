@@ -25,7 +25,7 @@ QString Plain(QString title) {
 
 }  // namespace
 
-CInstallerTools::CInstallerTools(QMainWindow& frame, CAppServices& services, CCvcconfigDoc& doc,
+CInstallerTools::CInstallerTools(QMainWindow& frame, CAppContext& services, CCvcconfigDoc& doc,
                                  CDocumentLifecycle& lifecycle)
     : QObject(&frame),
       m_frame(frame),

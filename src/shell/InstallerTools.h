@@ -15,7 +15,7 @@ class QMenu;
 
 namespace corvane {
 
-class CAppServices;
+class CAppContext;
 class CBackupCommands;
 class CControllerLink;
 class CCvcconfigDoc;
@@ -36,7 +36,7 @@ class CInstallerTools : public QObject {
     Q_OBJECT
 
   public:
-    CInstallerTools(QMainWindow& frame, CAppServices& services, CCvcconfigDoc& doc,
+    CInstallerTools(QMainWindow& frame, CAppContext& services, CCvcconfigDoc& doc,
                     CDocumentLifecycle& lifecycle);
     ~CInstallerTools() override;
 

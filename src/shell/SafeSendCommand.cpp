@@ -5,13 +5,13 @@
 #include <QMenuBar>
 #include <ctime>
 
+#include "document/AppContext.h"
 #include "document/CvcconfigDoc.h"
 #include "document/InstallationRecord.h"
 #include "form/CvcconfigView.h"
 #include "log/LogFile.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
-#include "protocol/AppServices.h"
 #include "protocol/SafeSend.h"
 #include "shell/MainFrame.h"
 
@@ -40,7 +40,7 @@ QAction* AfterBackgroundMusic(const QMenu& menu) {
 
 }  // namespace
 
-CSafeSendCommand::CSafeSendCommand(CMainFrame& frame, CAppServices& services, CCvcconfigView& view,
+CSafeSendCommand::CSafeSendCommand(CMainFrame& frame, CAppContext& services, CCvcconfigView& view,
                                    std::unique_ptr<CSendSettings> settings)
     : QObject(&frame),
       m_frame(frame),

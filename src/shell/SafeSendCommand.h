@@ -22,7 +22,7 @@ class QAction;
 
 namespace corvane {
 
-class CAppServices;
+class CAppContext;
 class CCvcconfigView;
 class CMainFrame;
 class CSafeSend;
@@ -38,7 +38,7 @@ class CSafeSendCommand : public QObject {
     // How long a request's reply is waited for.
     static constexpr int kReplyWaitMs = 5000;
 
-    CSafeSendCommand(CMainFrame& frame, CAppServices& services, CCvcconfigView& view,
+    CSafeSendCommand(CMainFrame& frame, CAppContext& services, CCvcconfigView& view,
                      std::unique_ptr<CSendSettings> settings = nullptr);
     ~CSafeSendCommand() override;
 
@@ -55,7 +55,7 @@ class CSafeSendCommand : public QObject {
     void OnReadBackToggled(bool on);
 
     CMainFrame& m_frame;
-    CAppServices& m_services;
+    CAppContext& m_services;
     // Goes with the frame, as this object does, maybe first.
     QPointer<CCvcconfigView> m_pView;
     std::unique_ptr<CSendSettings> m_pSettings;

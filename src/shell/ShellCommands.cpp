@@ -4,9 +4,9 @@
 #include <QDialog>
 #include <vector>
 
+#include "document/AppContext.h"
 #include "document/CvcconfigDoc.h"
 #include "log/LogFile.h"
-#include "protocol/AppServices.h"
 #include "protocol/Requests.h"
 #include "shell/AboutBox.h"
 #include "shell/HelpContexts.h"
@@ -14,7 +14,7 @@
 
 namespace corvane {
 
-CShellCommands::CShellCommands(CAppServices& services, CLogFile& log, QWidget* frame)
+CShellCommands::CShellCommands(CAppContext& services, CLogFile& log, QWidget* frame)
     : m_services(services), m_log(log), m_pFrame(frame) {}
 
 CShellCommands::~CShellCommands() {

@@ -7,7 +7,7 @@
 
 namespace corvane {
 
-class CAppServices;
+class CAppContext;
 class CHelpWindow;
 class CLogFile;
 
@@ -23,7 +23,7 @@ inline constexpr int ID_PREV_PANE = 57681;
 class CShellCommands {
   public:
     // frame: parent of the About box and the help window.
-    CShellCommands(CAppServices& services, CLogFile& log, QWidget* frame);
+    CShellCommands(CAppContext& services, CLogFile& log, QWidget* frame);
     virtual ~CShellCommands();
 
     CShellCommands(const CShellCommands&) = delete;
@@ -52,7 +52,7 @@ class CShellCommands {
     // The help window as a window of owner, where it stays if it was shown.
     void MoveHelpTo(QWidget* owner);
 
-    CAppServices& m_services;
+    CAppContext& m_services;
     CLogFile& m_log;
     QWidget* m_pFrame;
     QPointer<CHelpWindow> m_pHelp;

@@ -13,7 +13,7 @@
 
 namespace corvane {
 
-CShellParts::CShellParts(CMainFrame& frame, CAppServices& services, CLogFile& log)
+CShellParts::CShellParts(CMainFrame& frame, CAppContext& services, CLogFile& log)
     : QObject(&frame),
       m_frame(frame),
       m_pCommands(std::make_unique<CShellCommands>(services, log, &frame)),

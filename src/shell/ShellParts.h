@@ -10,7 +10,7 @@
 
 namespace corvane {
 
-class CAppServices;
+class CAppContext;
 class CControllerLink;
 class CDialogHelpKey;
 class CLockIndicators;
@@ -26,7 +26,7 @@ class CShellParts : public QObject {
   public:
     static constexpr int kProblemCheckMs = 1000;
 
-    CShellParts(CMainFrame& frame, CAppServices& services, CLogFile& log);
+    CShellParts(CMainFrame& frame, CAppContext& services, CLogFile& log);
     ~CShellParts() override;
 
     // Null: no link (before start-up made it, after exit destroyed it).

@@ -7,8 +7,8 @@
 #include <QTest>
 #include <string>
 
+#include "document/AppContext.h"
 #include "document/CvcconfigDoc.h"
-#include "protocol/AppServices.h"
 #include "support/RecordingLinkSender.h"
 #include "support/RecordingLog.h"
 #include "support/RecordingMessageBox.h"
@@ -40,7 +40,7 @@ struct DialogEnv {
 
     RecordingMessageBox boxes;
     RecordingLinkSender link{&boxes};
-    CAppServices services{boxes, nullptr, nullptr};
+    CAppContext services{boxes, nullptr, nullptr};
     CCvcconfigDoc doc;
     CountingView view;
     RecordingLog log;

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "SetupSamples.h"
+#include "document/AppContext.h"
 #include "document/CvcconfigDoc.h"
 #include "document/DocumentLifecycle.h"
 #include "document/FileDialogs.h"
@@ -21,7 +22,6 @@
 #include "form/ControlIds.h"
 #include "form/CvcconfigView.h"
 #include "log/LogFile.h"
-#include "protocol/AppServices.h"
 #include "support/RecordingMessageBox.h"
 #include "support/RecordingOutputList.h"
 #include "support/SetupRuleCases.h"
@@ -57,7 +57,7 @@ struct Program {
     }
 
     RecordingMessageBox boxes;
-    CAppServices app{boxes};
+    CAppContext app{boxes};
     CCvcconfigDoc doc;
     CCvcconfigView view{app};
     FakeFileDialogs dialogs;

@@ -22,7 +22,7 @@ namespace {
 // The form with real message boxes, as in the program.
 struct BoxedForm {
     CQtMessageBoxService boxes;
-    CAppServices app{boxes};
+    CAppContext app{boxes};
     RecordingLinkSender link{&boxes};
     CCvcconfigDoc doc;
     CCvcconfigView view{app};

@@ -8,9 +8,9 @@
 #include <QtTest>
 
 #include "FormFixture.h"
+#include "document/AppContext.h"
 #include "form/OutputListModel.h"
 #include "form/UpDown.h"
-#include "protocol/AppServices.h"
 #include "protocol/SystemInfoReplies.h"
 #include "support/RecordingMessageBox.h"
 
@@ -246,7 +246,7 @@ class CvcconfigViewTest : public QObject {
     void statusFaultsAreMarkedReadablyWithoutColour() {
         FormFixture f(0, 1);
         RecordingMessageBox boxes;
-        CAppServices app(boxes, &f.view);
+        CAppContext app(boxes, &f.view);
         // Unit 1 alarm in TROUBLE, unit 2 out of reach, unit 3 normal.
         const std::vector<std::uint8_t> reply = {0, 0xFD, 6, 3, 0, 0, 0x01, 0, 0,
                                                  1, 0,    0, 0, 0, 0, 0,    0};

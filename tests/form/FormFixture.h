@@ -12,11 +12,11 @@
 #include <memory>
 #include <string>
 
+#include "document/AppContext.h"
 #include "document/CvcconfigDoc.h"
 #include "form/ControlIds.h"
 #include "form/CvcconfigView.h"
 #include "log/LogFile.h"
-#include "protocol/AppServices.h"
 #include "support/RecordingLinkSender.h"
 #include "support/RecordingMessageBox.h"
 
@@ -24,7 +24,7 @@ namespace corvane::test {
 
 struct FormFixture {
     RecordingMessageBox boxes;
-    CAppServices app{boxes};
+    CAppContext app{boxes};
     RecordingLinkSender link{&boxes};
     CCvcconfigDoc doc;
     CCvcconfigView view{app};

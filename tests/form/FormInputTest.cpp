@@ -102,7 +102,7 @@ class FormInputTest : public QObject {
     // ended by the time the box is answered, so it steps nothing and does not keep repeating.
     void arrowPressThatBroughtUpABoxIsDropped() {
         CQtMessageBoxService realBoxes;
-        CAppServices app{realBoxes};
+        CAppContext app{realBoxes};
         CCvcconfigDoc doc;
         CCvcconfigView view{app};
         app.SetCurrentDoc(&doc);
@@ -268,7 +268,7 @@ class FormInputTest : public QObject {
     // is shown, as at a first start without a setup file.
     void classListIsFilledWhenTheFormIsBuilt() {
         RecordingMessageBox boxes;
-        CAppServices app{boxes};
+        CAppContext app{boxes};
         CCvcconfigDoc doc;
         CCvcconfigView view{app};
         view.SetDocument(&doc);

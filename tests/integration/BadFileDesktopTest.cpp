@@ -7,13 +7,13 @@
 #include <QtTest>
 #include <fstream>
 
+#include "document/AppContext.h"
 #include "document/CvcconfigDoc.h"
 #include "document/DocumentLifecycle.h"
 #include "document/FileDialogs.h"
 #include "document/RecentFiles.h"
 #include "document/SetupFile.h"
 #include "log/LogFile.h"
-#include "protocol/AppServices.h"
 #include "support/RecordingMessageBox.h"
 
 using namespace corvane;
@@ -69,7 +69,7 @@ class BadFileDesktopTest : public QObject {
         bad.emplace_back("a name of 4294967295 characters", longName);
 
         test::RecordingMessageBox boxes;
-        CAppServices app{boxes};
+        CAppContext app{boxes};
         CCvcconfigDoc doc;
         NoFileDialogs dialogs;
         CRecentFiles recent(m_dir->path() + "/settings.ini");

@@ -90,9 +90,9 @@ TEST_F(DispatchTest, WithoutOutputListLinesAreDropped) {
     EXPECT_TRUE(Lines().empty());
 }
 
-TEST(AppServicesTest, ActiveZoneCountFollowsCurrentDocument) {
+TEST(AppContextTest, ActiveZoneCountFollowsCurrentDocument) {
     RecordingMessageBox boxes;
-    CAppServices app(boxes);
+    CAppContext app(boxes);
     EXPECT_EQ(app.GetActiveZoneCount(), 0);
     EXPECT_EQ(app.GetCurrentDoc(), nullptr);
     EXPECT_EQ(app.GetLink(), nullptr);
@@ -119,9 +119,9 @@ TEST(AppServicesTest, ActiveZoneCountFollowsCurrentDocument) {
     EXPECT_EQ(app.GetActiveZoneCount(), 0);
 }
 
-TEST(AppServicesTest, SendRequestGoesThroughTheLinkOnlyWhenThereIsOne) {
+TEST(AppContextTest, SendRequestGoesThroughTheLinkOnlyWhenThereIsOne) {
     RecordingMessageBox boxes;
-    CAppServices app(boxes);
+    CAppContext app(boxes);
     EXPECT_EQ(app.SendRequest(BuildVersionQuery()), 0u);  // no link: nothing, no box
 
     RecordingLinkSender link(&boxes);

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <thread>
 
-#include "protocol/AppServices.h"
+#include "document/AppContext.h"
 #include "protocol/InboundDispatcher.h"
 #include "protocol/ReplyRouter.h"
 #include "support/RecordingMessageBox.h"
@@ -73,7 +73,7 @@ class NestedLoopBox : public IMessageBoxService {
 TEST(InboundDispatcherTest, OneItemPerPassInQueueOrder) {
     RecordingMessageBox boxes;
     RecordingOutputList output;
-    CAppServices app(boxes, &output);
+    CAppContext app(boxes, &output);
     LockedQueue queue;
     CReplyRouter router(app);
     CInboundDispatcher dispatcher(router, [&] { return queue.Pop(); });
@@ -93,7 +93,7 @@ TEST(InboundDispatcherTest, ModalBoxBlocksTheNextItemUntilClosed) {
     NestedLoopBox boxes;
     RecordingOutputList output;
     boxes.output = &output;
-    CAppServices app(boxes, &output);
+    CAppContext app(boxes, &output);
     LockedQueue queue;
     CReplyRouter router(app);
     CInboundDispatcher dispatcher(router, [&] { return queue.Pop(); });
@@ -119,7 +119,7 @@ TEST(InboundDispatcherTest, ModalBoxBlocksTheNextItemUntilClosed) {
 
 TEST(InboundDispatcherTest, WithoutSourceNothingHappens) {
     RecordingMessageBox boxes;
-    CAppServices app(boxes);
+    CAppContext app(boxes);
     CReplyRouter router(app);
     CInboundDispatcher dispatcher(router, nullptr);
     EXPECT_FALSE(dispatcher.DispatchNext());
@@ -129,7 +129,7 @@ TEST(InboundDispatcherTest, WithoutSourceNothingHappens) {
 TEST(InboundDispatcherTest, ItemsQueuedByAnotherThreadAreAllDispatchedInOrder) {
     RecordingMessageBox boxes;
     RecordingOutputList output;
-    CAppServices app(boxes, &output);
+    CAppContext app(boxes, &output);
     LockedQueue queue;
     CReplyRouter router(app);
     CInboundDispatcher dispatcher(router, [&] { return queue.Pop(); });

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "document/AppContext.h"
 #include "document/CvcconfigDoc.h"
 #include "link/InboundItem.h"
-#include "protocol/AppServices.h"
 #include "protocol/ReplyRouter.h"
 #include "support/RecordingMessageBox.h"
 #include "support/RecordingOutputList.h"
@@ -44,7 +44,7 @@ class ReplyFixture : public ::testing::Test {
     RecordingOutputList output;
     CCvcconfigDoc doc;
     CountingView view;
-    CAppServices app;
+    CAppContext app;
     CReplyRouter router{app};
 };
 

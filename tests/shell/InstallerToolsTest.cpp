@@ -30,6 +30,7 @@
 #include <memory>
 
 #include "document/ActiveMusic.h"
+#include "document/AppContext.h"
 #include "document/Backups.h"
 #include "document/CvcconfigDoc.h"
 #include "document/DocumentLifecycle.h"
@@ -40,7 +41,6 @@
 #include "link/InboundItem.h"
 #include "log/LogFile.h"
 #include "platform/TtyOpen.h"
-#include "protocol/AppServices.h"
 #include "protocol/ReplyRouter.h"
 #include "shell/BackupCommands.h"
 #include "shell/ConnectionDialog.h"
@@ -99,7 +99,7 @@ class InstallerToolsTest : public QObject {
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<test::RecordingMessageBox> m_boxes;
     std::unique_ptr<test::RecordingOutputList> m_output;
-    std::unique_ptr<CAppServices> m_services;
+    std::unique_ptr<CAppContext> m_services;
     std::unique_ptr<CCvcconfigDoc> m_doc;
     NoFileDialogs m_fileDialogs;
     std::unique_ptr<CRecentFiles> m_recent;
@@ -122,7 +122,7 @@ class InstallerToolsTest : public QObject {
         QVERIFY(QDir().mkpath(Path("backups")));
         m_boxes = std::make_unique<test::RecordingMessageBox>();
         m_output = std::make_unique<test::RecordingOutputList>();
-        m_services = std::make_unique<CAppServices>(*m_boxes, m_output.get());
+        m_services = std::make_unique<CAppContext>(*m_boxes, m_output.get());
         m_doc = std::make_unique<CCvcconfigDoc>();
         m_doc->SetPathName(Path("hotel.cvc").toStdString());
         m_doc->SetSplitterCount(4);

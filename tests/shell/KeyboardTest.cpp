@@ -30,6 +30,7 @@
 #include "dialogs/SinglePageSheet.h"
 #include "dialogs/SystemSetupPage.h"
 #include "dialogs/UpDownEdit.h"
+#include "document/AppContext.h"
 #include "document/Backups.h"
 #include "document/CvcconfigDoc.h"
 #include "document/DocumentLifecycle.h"
@@ -40,7 +41,6 @@
 #include "form/CvcconfigView.h"
 #include "form/OutputListModel.h"
 #include "log/LogFile.h"
-#include "protocol/AppServices.h"
 #include "shell/AboutBox.h"
 #include "shell/BackupCommands.h"
 #include "shell/ConnectionDialog.h"
@@ -140,7 +140,7 @@ struct Keyboard {
     CQtMessageBoxService boxes;
     BoxAnswerer answerer;
     RecordingLinkSender link{&boxes};
-    CAppServices services{boxes};
+    CAppContext services{boxes};
     CCvcconfigDoc doc;
     CMainFrame frame;
     CCvcconfigView* view = nullptr;

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <thread>
 
+#include "document/AppContext.h"
 #include "document/CvcconfigDoc.h"
 #include "document/DocumentLifecycle.h"
 #include "document/FileDialogs.h"
@@ -22,7 +23,6 @@
 #include "form/CvcconfigView.h"
 #include "link/ControllerLink.h"
 #include "log/LogFile.h"
-#include "protocol/AppServices.h"
 #include "protocol/InboundDispatcher.h"
 #include "protocol/ReplyRouter.h"
 #include "shell/InboundPump.h"
@@ -70,7 +70,7 @@ struct Frame {
     ~Frame() { poster.SetTarget(nullptr); }
 
     RecordingMessageBox boxes;
-    CAppServices app{boxes};
+    CAppContext app{boxes};
     CCvcconfigDoc doc;
     NoDialogs dialogs;
     CRecentFiles recent;
@@ -203,7 +203,7 @@ class MainFrameTest : public QObject {
 
     void pumpDispatchesEveryQueuedItemWithoutOtherEvents() {
         RecordingMessageBox boxes;
-        CAppServices app(boxes);
+        CAppContext app(boxes);
         std::vector<std::vector<std::uint8_t>> queue;
         // Three replies to the configuration command, queued at once.
         for (int i = 0; i < 3; ++i) queue.push_back({0x00, 0xFD, 5, 5, 0});
@@ -225,7 +225,7 @@ class MainFrameTest : public QObject {
 
     void sendAndReplyThroughTheSimulator() {
         RecordingMessageBox boxes;
-        CAppServices app(boxes);
+        CAppContext app(boxes);
         CCvcconfigDoc doc;
         CMainFrame frame;
         auto* view = new CCvcconfigView(app);

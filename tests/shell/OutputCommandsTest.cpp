@@ -17,12 +17,12 @@
 #include <functional>
 #include <vector>
 
+#include "document/AppContext.h"
 #include "form/ControlIds.h"
 #include "form/CvcconfigView.h"
 #include "form/OutputListModel.h"
 #include "form/OutputListView.h"
 #include "log/LogFile.h"
-#include "protocol/AppServices.h"
 #include "shell/MainFrame.h"
 #include "shell/MainMenu.h"
 #include "shell/OutputCommands.h"
@@ -55,7 +55,7 @@ struct Frame {
     }
 
     CQtMessageBoxService boxes;
-    CAppServices app{boxes};
+    CAppContext app{boxes};
     CMainFrame frame;
     CCvcconfigView* view = nullptr;
     COutputCommands* commands = nullptr;

@@ -13,9 +13,9 @@
 #include <QTextBrowser>
 #include <QtTest>
 
+#include "document/AppContext.h"
 #include "link/ControllerLink.h"
 #include "log/LogFile.h"
-#include "protocol/AppServices.h"
 #include "shell/DialogCommands.h"
 #include "shell/DialogMenus.h"
 #include "shell/HelpWindow.h"
@@ -56,7 +56,7 @@ struct Shell {
     }
 
     RecordingMessageBox boxes;
-    CAppServices app{boxes};
+    CAppContext app{boxes};
     RecordingLinkSender sender;
     CMainFrame frame;
     CDialogCommands dialogCommands;
