@@ -36,7 +36,7 @@ COutputCommands::COutputCommands(QMainWindow& frame, CCvcconfigView& form,
                                  IMessageBoxService& boxes)
     : QObject(&frame), m_frame(frame), m_form(form), m_boxes(boxes) {
     QMenu* file = FileMenu(frame);
-    m_pSave = new QAction(tr("Save &Output As..."), file);
+    m_pSave = new QAction(tr("Save O&utput As..."), file);
     m_pSave->setData(ID_FILE_SAVE_OUTPUT_AS);
     m_pSave->setStatusTip(tr("Save the lines of the output list as a text file"));
     QAction* before = nullptr;
