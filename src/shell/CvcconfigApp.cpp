@@ -21,6 +21,7 @@
 #include "platform/Paths.h"
 #include "platform/SwitchableD2xx.h"
 #include "shell/AppIcon.h"
+#include "shell/CommissioningReportCommand.h"
 #include "shell/ConnectionSettings.h"
 #include "shell/DeferredWindowIcon.h"
 #include "shell/DialogCommands.h"
@@ -151,8 +152,11 @@ bool CCvcconfigApp::InitInstance() {
     m_pSafeSend = new CSafeSendCommand(*m_pFrame, m_services, *m_pView);
     // Get Configuration names the zones from the installation record. The frame owns it.
     auto* getConfig = new CGetConfigCommand(*m_pFrame, m_services, *m_pView);
+    // File > Commissioning Report... reads the controller in one pass. The frame owns it.
+    m_pReport = new CCommissioningReportCommand(*m_pFrame, m_services, m_doc);
     m_router.SetReplyFilter([this, getConfig](Payload payload) {
-        return m_pSafeSend->OnReply(payload) || getConfig->OnReply(payload);
+        return m_pSafeSend->OnReply(payload) || getConfig->OnReply(payload) ||
+               m_pReport->OnReply(payload);
     });
     // File > Save Output As..., also in the output list's context menu. The frame owns it.
     new COutputCommands(*m_pFrame, *m_pView, m_services.MessageBoxes());

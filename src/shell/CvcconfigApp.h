@@ -29,6 +29,7 @@ class CDocumentLifecycle;
 class CMainFrame;
 class CQuitSignals;
 class CRecentFiles;
+class CCommissioningReportCommand;
 class CSafeSendCommand;
 class CShellParts;
 class ID2xx;
@@ -67,6 +68,7 @@ class CCvcconfigApp {
     CDocumentLifecycle* Lifecycle() const { return m_pLifecycle.get(); }
     CShellParts* Shell() const { return m_pShell; }
     CSafeSendCommand* SafeSend() const { return m_pSafeSend; }
+    CCommissioningReportCommand* CommissioningReport() const { return m_pReport; }
     CSplashScreen& Splash() { return m_splash; }
 
   private:
@@ -97,10 +99,11 @@ class CCvcconfigApp {
     CInboundDispatcher m_dispatcher;
     CInboundPump m_pump{m_dispatcher};
     CSplashScreen m_splash;
-    CShellParts* m_pShell = nullptr;          // owned by the frame
-    CSafeSendCommand* m_pSafeSend = nullptr;  // owned by the frame
-    CQuitSignals* m_pQuitSignals = nullptr;   // owned by the frame
-    std::optional<CSetup> m_keptOnQuit;       // the setup a quit request last kept as a backup
+    CShellParts* m_pShell = nullptr;                   // owned by the frame
+    CSafeSendCommand* m_pSafeSend = nullptr;           // owned by the frame
+    CCommissioningReportCommand* m_pReport = nullptr;  // owned by the frame
+    CQuitSignals* m_pQuitSignals = nullptr;            // owned by the frame
+    std::optional<CSetup> m_keptOnQuit;  // the setup a quit request last kept as a backup
 };
 
 }  // namespace corvane

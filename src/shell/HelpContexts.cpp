@@ -47,6 +47,7 @@ const std::vector<HelpContextEntry>& HelpContextTable() {
         {Cmd(33002), "commands.html#file-compare-with"},
         {Cmd(33003), "commands.html#file-print"},
         {Cmd(33004), "commands.html#file-print"},
+        {Cmd(33009), "commands.html#file-commissioning-report"},
         {Cmd(33005), "commands.html#view-traffic-monitor"},
         {Cmd(33031), "commands.html#file-save-output-as"},
         {Cmd(33006), "commands.html#zone-setup-connection"},
@@ -66,6 +67,7 @@ const std::vector<HelpContextEntry>& HelpContextTable() {
         {Res(kSetupSheetDialogResource), "installer-tools.html#sheet"},
         {Res(kTrafficSaveDialogResource), "installer-tools.html#monitor"},
         {Res(kOutputSaveDialogResource), "mainwindow.html#output"},
+        {Res(kCommissioningReportDialogResource), "installer-tools.html#commissioning-report"},
         {Res(kFileOpenDialogResource), "commands.html#file-open"},
         {Res(kFileSaveDialogResource), "commands.html#file-save-as"},
     };
