@@ -43,7 +43,6 @@ QAction* AfterBackgroundMusic(const QMenu& menu) {
 CSafeSendCommand::CSafeSendCommand(CMainFrame& frame, CAppContext& services, CCvcconfigView& view,
                                    std::unique_ptr<CSendSettings> settings)
     : QObject(&frame),
-      m_frame(frame),
       m_services(services),
       m_pView(&view),
       m_pSettings(settings ? std::move(settings) : std::make_unique<CSendSettings>()) {

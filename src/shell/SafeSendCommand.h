@@ -54,7 +54,6 @@ class CSafeSendCommand : public QObject {
     void OnTimeout();
     void OnReadBackToggled(bool on);
 
-    CMainFrame& m_frame;
     CAppContext& m_services;
     // Goes with the frame, as this object does, maybe first.
     QPointer<CCvcconfigView> m_pView;

@@ -338,6 +338,26 @@ class SafeSendCommandTest : public QObject {
                      row.programmed);
             // Read back by default: a match is one line.
             QCOMPARE(OutputLines(view).count(kReadBackMatched), row.programmed ? 1 : 0);
+            // The send is in the installation record, as corvane send keeps it.
+            CInstallationRecord record(CInstallationRecord::DefaultPath());
+            std::string recordError;
+            QVERIFY2(record.Load(recordError), recordError.c_str());
+            QCOMPARE(record.Installations().size(), std::size_t{1});
+            const SentSetup& last = record.Installations()[0].sent.back();
+            if (row.answerSend || row.asked.isEmpty()) {
+                QCOMPARE(QFileInfo(QString::fromStdString(last.path)).fileName(),
+                         QString::fromLatin1(row.file));
+                // A file's hash only while the form held nothing unsaved.
+                QCOMPARE(last.sha256.size(), row.typedZone >= 0 ? std::size_t{0} : std::size_t{64});
+                QCOMPARE(last.result,
+                         std::string(row.programmed ? "programmed"
+                                                    : "refused: ZC_NUM_DEVICES_MISMATCH"));
+                QCOMPARE(last.readBackMatched,
+                         row.programmed ? std::optional<bool>(true) : std::nullopt);
+            } else {
+                QCOMPARE(QFileInfo(QString::fromStdString(last.path)).fileName(),
+                         QStringLiteral("hotel.cvc"));  // the cancelled send left no entry
+            }
             CSetup stored;
             std::string error;
             QVERIFY2(LoadConfigJson(m_store.toStdString(), stored, error), error.c_str());
