@@ -1,5 +1,6 @@
 #include "form/OutputListView.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -11,12 +12,16 @@
 #include <algorithm>
 #include <vector>
 
+#include "form/OutputListAccessible.h"
 #include "form/OutputListModel.h"
 #include "form/QuietScrollBar.h"
 
 namespace corvane {
 
 COutputListView::COutputListView(QWidget* parent) : QAbstractItemView(parent) {
+    // The lines as items for assistive technology; the factory serves every list there is.
+    static const bool accessible = (CAccessibleOutputList::Install(), true);
+    static_cast<void>(accessible);
     setVerticalScrollBar(new CQuietScrollBar(Qt::Vertical, this));
     setHorizontalScrollBar(new CQuietScrollBar(Qt::Horizontal, this));
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -253,6 +258,7 @@ void COutputListView::rowsAboutToBeRemoved(const QModelIndex& parent, int start,
     QAbstractItemView::rowsAboutToBeRemoved(parent, start, end);
     if (parent != rootIndex()) return;
     const int count = end - start + 1;
+    ForgetAccessibleRows();
     // The widest line measured stays the width: the list may scroll a little further
     // sideways than it needs to, but no row already there is measured again.
     m_nMeasuredRows =
@@ -264,7 +270,15 @@ void COutputListView::rowsAboutToBeRemoved(const QModelIndex& parent, int start,
     scheduleDelayedItemsLayout();
 }
 
+void COutputListView::ForgetAccessibleRows() {
+    if (!QAccessible::isActive()) return;
+    if (auto* face =
+            dynamic_cast<CAccessibleOutputList*>(QAccessible::queryAccessibleInterface(this)))
+        face->ForgetRows();
+}
+
 void COutputListView::reset() {
+    ForgetAccessibleRows();
     m_nMeasuredRows = 0;
     m_nTextWidth = 0;
     QAbstractItemView::reset();

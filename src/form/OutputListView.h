@@ -66,6 +66,7 @@ class COutputListView : public QAbstractItemView {
     int RowTop(int row) const;
     int ContentWidth() const;
     void MeasureRows(int first, int last);
+    void ForgetAccessibleRows();
 
     mutable int m_nRowHeight = 0;  // 0: not measured for the current font and style
     int m_nMeasuredRows = 0;       // rows whose width is in m_nTextWidth

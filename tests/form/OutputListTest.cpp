@@ -2,6 +2,7 @@
 // as text in list order, Select All, the context menu, the Edit menu's Copy on the list; the
 // view's rows, scroll range and width as lines arrive; the packed store behind the model.
 
+#include <QAccessible>
 #include <QAction>
 #include <QClipboard>
 #include <QMenu>
@@ -224,6 +225,48 @@ class OutputListTest : public QObject {
         paints.count = 0;
         f.AddLines(1, "more ");
         QTRY_VERIFY(paints.count > 0);
+    }
+
+    void assistiveTechnologyReadsTheLinesAsItems() {
+        // As with a screen reader running: the view then reports its changes, and the lines'
+        // interfaces are let go when the lines change as a whole.
+        QAccessible::setActive(true);
+        ListFixture f;
+        f.view.AddOutputLine("\nZone Controller: trace DBG_CODE_USB is On.");
+        f.view.AddMarkedOutputLine("Splitter 2 alarm: TROUBLE", LineMark::kFault);
+        f.AddLines(3);
+        COutputListView& list = f.List();
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&list);
+        QVERIFY(face != nullptr);
+        QCOMPARE(face->role(), QAccessible::List);
+        QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Output"));
+        QCOMPARE(face->childCount(), 5);
+        QAccessibleInterface* first = face->child(0);
+        QCOMPARE(first->role(), QAccessible::ListItem);
+        QCOMPARE(first->text(QAccessible::Name),
+                 QStringLiteral("Zone Controller: trace DBG_CODE_USB is On."));
+        QCOMPARE(face->child(1)->text(QAccessible::Name),
+                 QStringLiteral("[FAULT] Splitter 2 alarm: TROUBLE"));
+        QCOMPARE(face->child(0), first);  // the same interface when asked again
+        QCOMPARE(face->indexOfChild(face->child(3)), 3);
+        QCOMPARE(first->parent(), face);
+
+        list.setFocus();
+        f.Click(2);
+        QAccessibleInterface* third = face->child(2);
+        QVERIFY(third->state().selected);
+        QVERIFY(third->state().focused);
+        QVERIFY(!first->state().selected);
+        QCOMPARE(face->focusChild(), third);
+        QCOMPARE(face->childAt(third->rect().center().x(), third->rect().center().y()), third);
+        QCOMPARE(third->rect().size(), list.visualRect(f.view.OutputList().index(2)).size());
+
+        f.view.OnClearOutput();
+        QCOMPARE(face->childCount(), 0);
+        QVERIFY(face->child(0) == nullptr);
+        f.view.AddOutputLine("after clear");
+        QCOMPARE(face->child(0)->text(QAccessible::Name), QStringLiteral("after clear"));
+        QAccessible::setActive(false);
     }
 
     void storeKeepsEveryLineAsAdded() {
