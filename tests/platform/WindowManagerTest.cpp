@@ -22,9 +22,9 @@ constexpr const char* kServer = "/usr/bin/Xvfb";
 constexpr const char* kManager = "/usr/bin/openbox";
 
 // The answer for xcb once it is expected, polled: a manager announces itself a moment after
-// it starts.
+// it starts, which on a loaded machine may be many seconds.
 bool BecomesManaged(bool expected) {
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 1200; ++i) {
         if (WindowsAreManaged("xcb") == expected) return true;
         std::this_thread::sleep_for(50ms);
     }
@@ -52,7 +52,7 @@ TEST(WindowManager, OnlyARunningManagerThatAnnouncedItselfCounts) {
     test::ChildProcess server;
     ASSERT_TRUE(server.Start(
         kServer, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "640x480x24"}));
-    const auto number = server.ReadOutLine(20s);
+    const auto number = server.ReadOutLine(60s);
     ASSERT_TRUE(number) << "Xvfb named no display";
     const std::string display = ":" + *number;
     const char* saved = std::getenv("DISPLAY");

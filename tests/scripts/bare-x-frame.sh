@@ -6,7 +6,7 @@
 # Usage: bare-x-frame.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "${1:?build directory}" && pwd)
-for tool in Xvfb xdotool xwininfo; do
+for tool in Xvfb xdotool xwininfo xprop; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing (scripts/test installs it)"; exit 0; }
 done
 work=$(mktemp -d)
@@ -16,7 +16,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 exec 3>"$work/display"
 Xvfb -displayfd 3 -nolisten tcp -screen 0 1366x768x24 2>"$work/xvfb.err" &
 server=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+for _ in $(seq 600); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.err")"
 export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb
 export XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state"
@@ -33,17 +33,17 @@ check() {
     (cd "$work/folder" && exec "$build/bin/corvane-programmer" --simulator) >"$work/out" 2>"$work/err" &
     pid=$!
     local frame="" box=""
-    for _ in $(seq 300); do
+    for _ in $(seq 900); do
         frame=$(xdotool search --onlyvisible --name '^Untitled - RK7 Corvane Programmer$' 2>/dev/null | head -1 || true)
         box=$(xdotool search --onlyvisible --name '^RK7 Corvane Programmer$' 2>/dev/null | head -1 || true)
         [ -n "$frame" ] && [ -n "$box" ] && break
         kill -0 "$pid" 2>/dev/null || fail "$1: the program ended: $(cat "$work/err")"
         sleep 0.1
     done
-    [ -n "$frame" ] && [ -n "$box" ] || fail "$1: no frame and box within 30 s"
+    [ -n "$frame" ] && [ -n "$box" ] || fail "$1: no frame and box within 90 s"
     # The manager maximises the frame a moment after it is shown.
     local fx fy fw fh bx by bw bh
-    for _ in $(seq 50); do
+    for _ in $(seq 300); do
         read -r fx fy fw fh <<<"$(geometry "$frame")"
         [ "$fw" = 1366 ] && break
         sleep 0.1
@@ -62,7 +62,11 @@ check "without a window manager" 2
 if command -v openbox >/dev/null; then
     openbox >/dev/null 2>&1 &
     manager=$!
-    sleep 1
+    # Once it has announced itself; until then the program would size the frame itself.
+    for _ in $(seq 300); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+        sleep 0.1
+    done
     # A manager may add the box's title bar after the box was centred: half of it is allowed.
     check "with openbox" 12
     kill "$manager"
