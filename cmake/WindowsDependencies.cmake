@@ -23,3 +23,20 @@ if(CORVANE_BUILD_TESTS)
     add_subdirectory(${CORVANE_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
     # GoogleTest's own build names its targets GTest::gtest, GTest::gmock, GTest::gtest_main.
 endif()
+
+# libzip, built static for MinGW by scripts/windows-libzip (which scripts/windows-test runs
+# first and names in CORVANE_LIBZIP_PREFIX). Without it the build says ZIP archives are not
+# in it.
+if(DEFINED ENV{CORVANE_LIBZIP_PREFIX})
+    set(CORVANE_LIBZIP_PREFIX "$ENV{CORVANE_LIBZIP_PREFIX}" CACHE PATH "libzip for MinGW" FORCE)
+endif()
+set(CORVANE_LIBZIP_PREFIX "" CACHE PATH "libzip for MinGW (scripts/windows-libzip)")
+if(CORVANE_LIBZIP_PREFIX AND EXISTS ${CORVANE_LIBZIP_PREFIX}/lib/libzip.a)
+    add_library(corvane_zip INTERFACE)
+    target_include_directories(corvane_zip SYSTEM INTERFACE ${CORVANE_LIBZIP_PREFIX}/include)
+    target_compile_definitions(corvane_zip INTERFACE ZIP_STATIC)
+    target_link_libraries(corvane_zip INTERFACE ${CORVANE_LIBZIP_PREFIX}/lib/libzip.a
+                                                /usr/${CORVANE_MINGW_TRIPLET}/lib/libz.a advapi32)
+else()
+    message(STATUS "libzip for MinGW not found (run scripts/windows-libzip): no ZIP archives")
+endif()

@@ -5,7 +5,7 @@
 corvane_packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev libx11-dev
-    libcli11-dev nlohmann-json3-dev libudev-dev
+    libcli11-dev nlohmann-json3-dev libudev-dev libzip-dev
 )
 
 # The tests and benchmarks (scripts/test, .ci/run): the test libraries, the checkers of the
@@ -30,7 +30,7 @@ corvane_screenshot_packages=(xvfb xauth)
 
 # Only for the Windows build and its runs under Wine (scripts/windows-test, .ci/run).
 corvane_windows_packages=(
-    g++-mingw-w64-x86-64-posix mingw-w64 wine64 googletest
+    g++-mingw-w64-x86-64-posix mingw-w64 wine64 googletest libz-mingw-w64-dev
 )
 
 corvane_install_missing() {

@@ -22,5 +22,6 @@ void RegisterDiffCommand(CLI::App& app, CliContext& context);    // diff
 void RegisterCheckCommand(CLI::App& app, CliContext& context);   // check
 void RegisterPortsCommand(CLI::App& app, CliContext& context);   // ports
 void RegisterReportCommand(CLI::App& app, CliContext& context);  // report
+void RegisterBundleCommand(CLI::App& app, CliContext& context);  // bundle
 
 }  // namespace corvane::cli

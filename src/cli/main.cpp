@@ -37,6 +37,7 @@ int Run(int argc, char** argv, IMessageBoxService& boxes) {
     RegisterCheckCommand(app, context);
     RegisterPortsCommand(app, context);
     RegisterReportCommand(app, context);
+    RegisterBundleCommand(app, context);
     app.footer(DeviceOptionsHelp() +
                "\nEach command has its own help: corvane COMMAND --help. The manual: man corvane.");
 

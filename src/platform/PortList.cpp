@@ -16,4 +16,23 @@ std::vector<PortListEntry> ListSerialPorts(const PortDiscovery& discover, const 
     return entries;
 }
 
+std::string PortListText(const std::vector<PortListEntry>& entries) {
+    if (entries.empty()) return "No FTDI serial port found.\n";
+    std::string text;
+    for (const PortListEntry& entry : entries) {
+        const auto orNone = [](const std::string& value) {
+            return value.empty() ? std::string("(none)") : value;
+        };
+        text += entry.info.devnode + "\n";
+        text += "  Description: " + orNone(entry.info.description) + "\n";
+        text += "  Serial:      " + orNone(entry.info.serial) + "\n";
+        text += "  By-id:       " + orNone(entry.info.byIdLink) + "\n";
+        text +=
+            "  State:       " +
+            (entry.problem.empty() ? std::string("ready") : "cannot be opened: " + entry.problem) +
+            "\n";
+    }
+    return text;
+}
+
 }  // namespace corvane

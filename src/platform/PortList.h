@@ -31,4 +31,8 @@ using PortProbe = std::function<std::string(const std::string& path)>;
 std::vector<PortListEntry> ListSerialPorts(const PortDiscovery& discover = &FindFtdiSerialPorts,
                                            const PortProbe& probe = &ProbeSerialPort);
 
+// The list as text, one block per port (node, description, serial, state), or a line saying
+// there is none; for the support bundle.
+std::string PortListText(const std::vector<PortListEntry>& entries);
+
 }  // namespace corvane

@@ -21,6 +21,7 @@
 #include "platform/Paths.h"
 #include "platform/SwitchableD2xx.h"
 #include "shell/AppIcon.h"
+#include "shell/BundleCommand.h"
 #include "shell/CommissioningReportCommand.h"
 #include "shell/ConnectionSettings.h"
 #include "shell/DeferredWindowIcon.h"
@@ -33,6 +34,7 @@
 #include "shell/OutputCommands.h"
 #include "shell/QuitSignals.h"
 #include "shell/SafeSendCommand.h"
+#include "shell/ShellMenus.h"
 #include "shell/ShellParts.h"
 
 namespace corvane {
@@ -160,6 +162,9 @@ bool CCvcconfigApp::InitInstance() {
     });
     // File > Save Output As..., also in the output list's context menu. The frame owns it.
     new COutputCommands(*m_pFrame, *m_pView, m_services.MessageBoxes());
+    // Help > Save Support Bundle.... The frame owns it.
+    m_pBundle = new CBundleCommand(*m_pFrame, *m_pShell->Menus().HelpMenu(), m_doc, *m_pView,
+                                   m_services.MessageBoxes());
     m_pLifecycle->OnNewDocument();
     m_pView->OnInitialUpdate();
 

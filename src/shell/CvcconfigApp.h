@@ -32,6 +32,7 @@ class CRecentFiles;
 class CCommissioningReportCommand;
 class CSafeSendCommand;
 class CShellParts;
+class CBundleCommand;
 class ID2xx;
 
 class CCvcconfigApp {
@@ -69,6 +70,7 @@ class CCvcconfigApp {
     CShellParts* Shell() const { return m_pShell; }
     CSafeSendCommand* SafeSend() const { return m_pSafeSend; }
     CCommissioningReportCommand* CommissioningReport() const { return m_pReport; }
+    CBundleCommand* Bundle() const { return m_pBundle; }
     CSplashScreen& Splash() { return m_splash; }
 
   private:
@@ -102,6 +104,7 @@ class CCvcconfigApp {
     CShellParts* m_pShell = nullptr;                   // owned by the frame
     CSafeSendCommand* m_pSafeSend = nullptr;           // owned by the frame
     CCommissioningReportCommand* m_pReport = nullptr;  // owned by the frame
+    CBundleCommand* m_pBundle = nullptr;               // owned by the frame
     CQuitSignals* m_pQuitSignals = nullptr;            // owned by the frame
     std::optional<CSetup> m_keptOnQuit;  // the setup a quit request last kept as a backup
 };

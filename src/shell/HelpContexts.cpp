@@ -50,6 +50,7 @@ const std::vector<HelpContextEntry>& HelpContextTable() {
         {Cmd(33009), "commands.html#file-commissioning-report"},
         {Cmd(33005), "commands.html#view-traffic-monitor"},
         {Cmd(33031), "commands.html#file-save-output-as"},
+        {Cmd(33041), "installer-tools.html#bundle"},
         {Cmd(33006), "commands.html#zone-setup-connection"},
         {Cmd(33007), "commands.html#zone-setup-send"},
         {Cmd(33008), "commands.html#zone-setup-read-back"},
@@ -68,6 +69,7 @@ const std::vector<HelpContextEntry>& HelpContextTable() {
         {Res(kTrafficSaveDialogResource), "installer-tools.html#monitor"},
         {Res(kOutputSaveDialogResource), "mainwindow.html#output"},
         {Res(kCommissioningReportDialogResource), "installer-tools.html#commissioning-report"},
+        {Res(kSupportBundleDialogResource), "installer-tools.html#bundle"},
         {Res(kFileOpenDialogResource), "commands.html#file-open"},
         {Res(kFileSaveDialogResource), "commands.html#file-save-as"},
     };

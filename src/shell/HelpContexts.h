@@ -20,6 +20,7 @@ inline constexpr unsigned kSetupSheetDialogResource = 123;  // Print and Export 
 inline constexpr unsigned kTrafficSaveDialogResource = 124;
 inline constexpr unsigned kOutputSaveDialogResource = 131;  // Save Output As
 inline constexpr unsigned kCommissioningReportDialogResource = 132;
+inline constexpr unsigned kSupportBundleDialogResource = 133;  // Save Support Bundle
 // The file dialogs of File > Open and Save As, under the framework's ids for them.
 inline constexpr unsigned kFileOpenDialogResource = 28676;
 inline constexpr unsigned kFileSaveDialogResource = 28677;

@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "document/FileIo.h"
 #include "document/SetupFile.h"
+#include "document/ZipArchive.h"
 #include "support/ChildProcess.h"
 #include "support/PtyPair.h"
 
@@ -280,6 +282,37 @@ TEST_F(DeviceCommandsTest, UsageErrorsAreLoggedToo) {
     EXPECT_EQ(Corvane({"--version"}).exitCode, 0);
     EXPECT_EQ(Corvane({"status", "--help"}).exitCode, 0);
     EXPECT_TRUE(LogFiles().empty());
+}
+
+// corvane bundle: the run's own log, the setup named and the port list in one ZIP; an
+// existing file is replaced only with --force.
+TEST_F(DeviceCommandsTest, BundleListsWhatItHolds) {
+    if (!ZipSupported()) GTEST_SKIP() << "this build has no ZIP archives";
+    ProgramResult result = Corvane({"bundle", "-o", Path("b.zip"), "--setup", Path("a.cvc")});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    std::vector<std::uint8_t> archive;
+    std::string error;
+    ASSERT_TRUE(ReadWholeFile(Path("b.zip"), archive, error)) << error;
+    std::vector<std::string> names;
+    ASSERT_TRUE(ListZip(archive, names, error)) << error;
+    ASSERT_GE(names.size(), 4u);
+    EXPECT_EQ(names.front(), "bundle.txt");
+    EXPECT_EQ(names[1].rfind("logs/", 0), 0u);  // this run's own log
+    EXPECT_EQ(names[names.size() - 2], "setup/a.cvc");
+    EXPECT_EQ(names.back(), "ports.txt");
+    std::string printed;
+    for (const std::string& name : names) printed += name + "\n";
+    EXPECT_EQ(result.out, printed);
+    std::vector<std::uint8_t> setup, inBundle;
+    ASSERT_TRUE(ReadWholeFile(Path("a.cvc"), setup, error));
+    ASSERT_TRUE(ReadZipEntry(archive, "setup/a.cvc", inBundle, error)) << error;
+    EXPECT_EQ(inBundle, setup);
+
+    result = Corvane({"bundle", "-o", Path("b.zip")});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err.rfind("error: ", 0), 0u) << result.err;
+    EXPECT_EQ(Corvane({"bundle", "-o", Path("b.zip"), "--force"}).exitCode, 0);
+    EXPECT_TRUE(LogHas({"Support bundle: " + Path("b.zip"), "Exit status: 0"}));
 }
 
 // ports with no bridge present: its error goes to the log, as every command's does.

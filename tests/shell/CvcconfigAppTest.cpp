@@ -18,7 +18,10 @@
 
 #include "document/Backups.h"
 #include "document/DocumentLifecycle.h"
+#include "document/FileIo.h"
 #include "document/SetupFile.h"
+#include "document/SetupFileFormat.h"
+#include "document/ZipArchive.h"
 #include "form/ControlIds.h"
 #include "form/CvcconfigView.h"
 #include "form/OutputListModel.h"
@@ -26,8 +29,12 @@
 #include "log/LogFile.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
+#include "shell/BundleCommand.h"
 #include "shell/CvcconfigApp.h"
 #include "shell/MainFrame.h"
+#include "shell/ShellCommands.h"
+#include "shell/ShellMenus.h"
+#include "shell/ShellParts.h"
 #include "shell/SplashScreen.h"
 #include "support/BoxAnswerer.h"
 #include "support/HomeFolders.h"
@@ -216,6 +223,49 @@ class CvcconfigAppTest : public QObject {
         QVERIFY(!app.Splash().IsEnabled());
         QCOMPARE(boxes.Texts().size(), 0);
         QVERIFY(app.MainFrame()->windowTitle().startsWith("worked-example"));
+        app.ExitInstance(0);
+    }
+
+    // Help > Save Support Bundle...: before About; the bundle holds the open setup's file and,
+    // once the form holds a change, the form's setup beside it, and the program's own log.
+    void supportBundleHoldsTheOpenSetup() {
+        if (!ZipSupported()) QSKIP("this build has no ZIP archives");
+        CCvcconfigApp::Options options;
+        options.simulator = true;
+        options.noSplash = true;
+        options.file = QStringLiteral(CORVANE_TEST_DATA "/worked-example.cvc");
+        BoxAnswerer boxes;
+        CCvcconfigApp app(options);
+        QVERIFY(app.InitInstance());
+        const QList<QAction*> help = app.Shell()->Menus().HelpMenu()->actions();
+        qsizetype bundleAt = -1, aboutAt = -1;
+        for (qsizetype i = 0; i < help.size(); ++i) {
+            if (help[i]->data().toInt() == ID_HELP_SUPPORT_BUNDLE) bundleAt = i;
+            if (help[i]->data().toInt() == ID_APP_ABOUT) aboutAt = i;
+        }
+        QVERIFY(bundleAt >= 0 && bundleAt < aboutAt);
+        QCOMPARE(help[bundleAt]->text(), QStringLiteral("Save Support &Bundle..."));
+
+        const QString path = m_home.path() + "/support.zip";
+        QString error;
+        QStringList listing;
+        QVERIFY2(app.Bundle()->SaveBundle(path, &error, &listing), qPrintable(error));
+        QVERIFY(listing.contains("setup/worked-example.cvc"));
+        QVERIFY(!listing.filter(QRegularExpression("^logs/.*\\.txt$")).isEmpty());
+        QVERIFY(listing.filter("(unsaved)").isEmpty());
+        QVERIFY(listing.contains("ports.txt"));
+
+        app.Services().GetCurrentDoc()->SetModifiedFlag(true);
+        QVERIFY2(app.Bundle()->SaveBundle(path, &error, &listing), qPrintable(error));
+        QVERIFY(listing.contains("setup/worked-example (unsaved).cvc"));
+        std::vector<std::uint8_t> archive, unsaved;
+        std::string readError;
+        QVERIFY(ReadWholeFile(path.toStdString(), archive, readError));
+        QVERIFY2(ReadZipEntry(archive, "setup/worked-example (unsaved).cvc", unsaved, readError),
+                 readError.c_str());
+        CSetup setup;
+        QVERIFY2(ParseSetup(unsaved, "unsaved", setup, readError), readError.c_str());
+        app.Services().GetCurrentDoc()->SetModifiedFlag(false);
         app.ExitInstance(0);
     }
 
