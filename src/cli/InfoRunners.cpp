@@ -57,17 +57,9 @@ void KeepTraceInRecord(CCommandServices& services, int bit, bool on) {
     services.Router().SetReplyFilter({});
     const std::vector<std::string> serials =
         asked ? SerialNumbersFromReply(reply) : std::vector<std::string>{};
-    if (serials.empty()) {
-        services.Warning(
-            "the trace is not kept in the installation record: the Zone Controller "
-            "named no splitters");
-        return;
-    }
-    CInstallationRecord record(CInstallationRecord::DefaultPath());
     std::string error;
-    record.Load(error);  // a damaged record is started again, as a send does
-    record.SetTrace(serials, bit, TraceSetting{on, std::time(nullptr)});
-    if (!record.Save(error))
+    if (!KeepTraceSent(CInstallationRecord::DefaultPath(), serials, bit, on, std::time(nullptr),
+                       error))
         services.Warning("the trace is not kept in the installation record: " + error);
 }
 

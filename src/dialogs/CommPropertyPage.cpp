@@ -326,7 +326,8 @@ void CDiagnosticPropertyPage::ApplyTraceChanges() {
         m_log.LogMsg("%s", FormatTraceText(trace.functionCode, state != 0).c_str());
         // The link reports a missing controller itself; the state is remembered either way,
         // so pressing OK again does not repeat the request.
-        m_services.SendRequest(payload);
+        if (m_services.SendRequest(payload) != 0 && m_traceSent)
+            m_traceSent(static_cast<int>(bit), state != 0);
         doc->SetTraceFlag(static_cast<int>(bit), state != 0);
     }
 }

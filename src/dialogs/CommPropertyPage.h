@@ -103,6 +103,10 @@ class CDiagnosticPropertyPage : public CPropertyPage {
 
     // One request per box that differs from the document's trace bit, in the traces' order.
     void ApplyTraceChanges();
+    // Told of each request that went out (bit 0..7, the state asked for), so it can be kept
+    // for the installation: the controller cannot be asked which traces are on.
+    using TraceSent = std::function<void(int bit, bool on)>;
+    void SetTraceSentHandler(TraceSent handler) { m_traceSent = std::move(handler); }
 
     QCheckBox* TraceBox(int bit) const;
     QWidget* Control(int id) const;
@@ -117,6 +121,7 @@ class CDiagnosticPropertyPage : public CPropertyPage {
     std::unique_ptr<Ui::DiagnosticsPage> m_ui;
     CAppContext& m_services;
     CLogFile& m_log;
+    TraceSent m_traceSent;
     std::array<QCheckBox*, 8> m_traceBoxes{};
     // One per trace, exchanged with its box.
     int m_bCom1 = 0;

@@ -231,6 +231,19 @@ void CInstallationRecord::UpdateLast(const std::vector<std::string>& serials,
     installation->sent.back().readBackMatched = readBackMatched;
 }
 
+bool KeepTraceSent(const std::string& path, const std::vector<std::string>& serials, int bit,
+                   bool on, std::time_t when, std::string& error) {
+    if (serials.empty()) {
+        error = "the Zone Controller named no splitters";
+        return false;
+    }
+    CInstallationRecord record(path);
+    std::string loadError;
+    record.Load(loadError);
+    record.SetTrace(serials, bit, TraceSetting{on, when});
+    return record.Save(error);
+}
+
 std::string RecordTimeText(std::time_t when) {
     const std::tm local = ToLocalTime(when);
     char text[32];

@@ -92,6 +92,12 @@ class CInstallationRecord {
     std::vector<Installation> m_installations;  // most recently programmed first
 };
 
+// Keeps a trace request sent to the installation of these serial numbers in the record at
+// path (a damaged record is started again, as a send does). False with error when it cannot
+// be written, or when serials is empty (no installation to keep it for).
+bool KeepTraceSent(const std::string& path, const std::vector<std::string>& serials, int bit,
+                   bool on, std::time_t when, std::string& error);
+
 // "2027-01-03 14:02", local time.
 std::string RecordTimeText(std::time_t when);
 

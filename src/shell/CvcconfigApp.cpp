@@ -36,6 +36,7 @@
 #include "shell/SafeSendCommand.h"
 #include "shell/ShellMenus.h"
 #include "shell/ShellParts.h"
+#include "shell/TraceRecorder.h"
 
 namespace corvane {
 
@@ -156,9 +157,13 @@ bool CCvcconfigApp::InitInstance() {
     auto* getConfig = new CGetConfigCommand(*m_pFrame, m_services, *m_pView);
     // File > Commissioning Report... reads the controller in one pass. The frame owns it.
     m_pReport = new CCommissioningReportCommand(*m_pFrame, m_services, m_doc);
+    // Each trace the diagnostics page sends is kept for the installation. The frame owns it.
+    m_pTraces = new CTraceRecorder(*m_pFrame, m_services);
+    m_pDialogCommands->SetTraceSentHandler(
+        [this](int bit, bool on) { m_pTraces->OnTraceSent(bit, on); });
     m_router.SetReplyFilter([this, getConfig](Payload payload) {
         return m_pSafeSend->OnReply(payload) || getConfig->OnReply(payload) ||
-               m_pReport->OnReply(payload);
+               m_pReport->OnReply(payload) || m_pTraces->OnReply(payload);
     });
     // File > Save Output As..., also in the output list's context menu. The frame owns it.
     new COutputCommands(*m_pFrame, *m_pView, m_services.MessageBoxes());

@@ -31,6 +31,7 @@ class CQuitSignals;
 class CRecentFiles;
 class CCommissioningReportCommand;
 class CSafeSendCommand;
+class CTraceRecorder;
 class CShellParts;
 class CBundleCommand;
 class ID2xx;
@@ -71,6 +72,7 @@ class CCvcconfigApp {
     CSafeSendCommand* SafeSend() const { return m_pSafeSend; }
     CCommissioningReportCommand* CommissioningReport() const { return m_pReport; }
     CBundleCommand* Bundle() const { return m_pBundle; }
+    CDialogCommands* DialogCommands() const { return m_pDialogCommands.get(); }
     CSplashScreen& Splash() { return m_splash; }
 
   private:
@@ -105,6 +107,7 @@ class CCvcconfigApp {
     CSafeSendCommand* m_pSafeSend = nullptr;           // owned by the frame
     CCommissioningReportCommand* m_pReport = nullptr;  // owned by the frame
     CBundleCommand* m_pBundle = nullptr;               // owned by the frame
+    CTraceRecorder* m_pTraces = nullptr;               // owned by the frame
     CQuitSignals* m_pQuitSignals = nullptr;            // owned by the frame
     std::optional<CSetup> m_keptOnQuit;  // the setup a quit request last kept as a backup
 };

@@ -50,8 +50,11 @@ void CDialogCommands::OnProperties(int type) {
     CPropertyPage* page = nullptr;
     if (type == kBackgroundMusic)
         page = new CCommPropertyPage(m_services);
-    else if (type == kDiagnostics)
-        page = new CDiagnosticPropertyPage(m_services, m_log);
+    else if (type == kDiagnostics) {
+        auto* diagnostics = new CDiagnosticPropertyPage(m_services, m_log);
+        diagnostics->SetTraceSentHandler(m_traceSent);
+        page = diagnostics;
+    }
     if (page == nullptr) return;
     CSinglePageSheet sheet(page, m_pParent);
     RunModal(sheet);

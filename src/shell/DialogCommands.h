@@ -2,6 +2,8 @@
 // The main frame's commands that open the setup dialogs: File > New (the new-setup wizard),
 // Zone Setup > Background Music and Diagnostics > Trace (one page alone in a sheet).
 
+#include <functional>
+
 #include "dialogs/CommPropertyPage.h"
 
 class QDialog;
@@ -27,6 +29,10 @@ class CDialogCommands {
 
     // How the wizard's Finish names the document (path name, recent files, title).
     void SetPathNameSetter(PathNameSetter setter) { m_setPathName = std::move(setter); }
+    // Told of each trace request the diagnostics page sent (bit, state asked for).
+    void SetTraceSentHandler(std::function<void(int bit, bool on)> handler) {
+        m_traceSent = std::move(handler);
+    }
 
     void OnFileNew();
     void OnZonesetupsBackgroundmusic();
@@ -42,6 +48,7 @@ class CDialogCommands {
     CLogFile& m_log;
     QWidget* m_pParent;
     PathNameSetter m_setPathName;
+    std::function<void(int bit, bool on)> m_traceSent;
 };
 
 }  // namespace corvane

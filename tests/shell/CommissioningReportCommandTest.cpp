@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -21,6 +22,8 @@
 #include <QtTest>
 #include <memory>
 
+#include "dialogs/CommPropertyPage.h"
+#include "dialogs/SinglePageSheet.h"
 #include "document/InstallationRecord.h"
 #include "document/SetupFile.h"
 #include "form/CvcconfigView.h"
@@ -29,6 +32,7 @@
 #include "shell/CommissioningReportCommand.h"
 #include "shell/CommissioningReportPreview.h"
 #include "shell/CvcconfigApp.h"
+#include "shell/DialogCommands.h"
 #include "shell/MainFrame.h"
 #include "shell/ReportPartiesDialog.h"
 #include "shell/SafeSendCommand.h"
@@ -170,6 +174,46 @@ class CommissioningReportCommandTest : public QObject {
         QVERIFY(second.contains(QStringLiteral("Ann")));
         QVERIFY(!second.contains(kInstaller));
         QVERIFY(second.contains(kSite));
+    }
+
+    // Diagnostics > Trace through its page: the request sent is kept for the installation,
+    // and the report says so; the other traces stay "not known".
+    void traceSwitchedOnThePageIsReported() {
+        QVERIFY(StartProgram());
+        QTimer poll;
+        bool clicked = false;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* sheet = qobject_cast<CSinglePageSheet*>(QApplication::activeModalWidget());
+            if (sheet == nullptr || !sheet->isVisible()) return;
+            auto* page = sheet->findChild<CDiagnosticPropertyPage*>();
+            if (page == nullptr) return;
+            poll.stop();
+            page->TraceBox(2)->click();  // LED
+            sheet->OkButton()->click();
+            clicked = true;
+        });
+        poll.start(20);
+        m_app->DialogCommands()->OnDiagnosticsTrace();
+        QVERIFY(clicked);
+        const std::vector<std::string> hotel = {"20417-KS-311", "20418-KS-312", "20419-KS-313",
+                                                "20420-KS-314"};
+        const auto kept = [&hotel] {
+            CInstallationRecord record(CInstallationRecord::DefaultPath());
+            std::string error;
+            const Installation* known = record.Load(error) ? record.Known(hotel) : nullptr;
+            return known != nullptr && known->traces[2].has_value() && known->traces[2]->on;
+        };
+        QVERIFY(QTest::qWaitFor(kept, kReportMs));
+        Report({QStringLiteral("Spa"), QString(), QString()});
+        QVERIFY(m_shown);
+        const QString page = m_app->CommissioningReport()->Preview()->Page()->toPlainText();
+        QVERIFY2(page.contains(QRegularExpression(QStringLiteral("LED\\s+on"))), qPrintable(page));
+        QVERIFY(page.contains(QRegularExpression(QStringLiteral("USB\\s+not known"))));
+        // The serial numbers asked for the record are not lines of the output list.
+        const COutputListModel& lines = m_app->View()->OutputList();
+        for (int row = 0; row < lines.rowCount(); ++row)
+            QVERIFY2(!lines.Line(row).contains(QStringLiteral("Serial Number")),
+                     qPrintable(lines.Line(row)));
     }
 
     void cancelAtTheDialogShowsNothing() {
