@@ -15,6 +15,14 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
+# GCC's interprocedural register allocation lets a caller keep values in the registers that its
+# own copy of an inline function (a template's, say) leaves alone; but the linker keeps one copy
+# of each such function for the whole program, perhaps another library's, compiled to use
+# other registers. Seen here: Qt's random generator broken by the std::mt19937 of a file of
+# ours. Off for this project and for the Qt it links (scripts/qt-windows builds with this file).
+set(CMAKE_C_FLAGS_INIT "-fno-ipa-ra")
+set(CMAKE_CXX_FLAGS_INIT "-fno-ipa-ra")
+
 # One executable with nothing to ship beside it: the C++ runtime and winpthreads linked in.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 

@@ -28,10 +28,16 @@ corvane_package_packages=(lintian dpkg-dev appstream)
 # Only scripts/screenshots.sh: a virtual X display for the shot at a laptop's screen size.
 corvane_screenshot_packages=(xvfb xauth)
 
-# Only for the Windows build and its runs under Wine (scripts/windows-test, .ci/run).
+# Only for the Windows build and its runs under Wine (scripts/windows-test, .ci/run): the
+# compilers, Wine, and NSIS for the installer; Qt for Windows is built from Debian's source
+# (scripts/qt-windows) with qt6-base-dev-tools, and the desktop program is run on Xvfb.
 corvane_windows_packages=(
-    g++-mingw-w64-x86-64-posix mingw-w64 wine64 googletest libz-mingw-w64-dev
+    g++-mingw-w64-x86-64-posix mingw-w64 wine64 googletest libz-mingw-w64-dev nsis xvfb xauth
+    xdotool x11-apps imagemagick openbox xclip
 )
+
+# Only dist/windows/make-icons.sh: the Windows icons from the SVG ones.
+corvane_icon_packages=(librsvg2-bin imagemagick)
 
 corvane_install_missing() {
     local missing=()

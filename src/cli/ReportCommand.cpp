@@ -44,10 +44,8 @@ struct ReportOptions {
     DeviceCommand device;
 };
 
-// Installed and built the same way: bin/corvane and libexec/corvane/corvane-sheet.
 std::filesystem::path SheetHelperPath() {
-    return (RunningProgramPath().parent_path() / ".." / "libexec" / "corvane" / kSheetHelper)
-        .lexically_normal();
+    return HelperProgramsFolder() / kSheetHelper;
 }
 
 std::string Now() {

@@ -27,8 +27,10 @@ namespace {
 constexpr const char* kDefaultSaveName = "setup.cvc";
 constexpr const char* kReplaceQuestion = "%1 already exists.\nDo you want to replace it?";
 
+// The core's paths are UTF-8 on every system; on Windows it makes the wide names from them
+// (Qt's local 8-bit text there is the ANSI code page, which cannot hold every name).
 std::string Local(const QString& text) {
-    return text.toLocal8Bit().toStdString();
+    return text.toUtf8().toStdString();
 }
 
 // A setup that breaks a rule opens as it is (nothing in it is lost), and the output list says
@@ -151,7 +153,7 @@ bool CDocumentLifecycle::OnFileOpen() {
 }
 
 bool CDocumentLifecycle::OnFileSave() {
-    const QString path = QString::fromLocal8Bit(m_doc.GetPathName());
+    const QString path = QString::fromUtf8(m_doc.GetPathName());
     // Not agreed: ask for another name, as Save As goes on asking after a No.
     return DoSave(ReplaceAgreed(path) ? path : QString());
 }
@@ -164,7 +166,7 @@ bool CDocumentLifecycle::ReplaceAgreed(const QString& path) const {
 }
 
 void CDocumentLifecycle::TakeWizardPathName(const std::string& path) {
-    const QString absolute = QFileInfo(QString::fromLocal8Bit(path)).absoluteFilePath();
+    const QString absolute = QFileInfo(QString::fromUtf8(path)).absoluteFilePath();
     m_doc.SetPathName(Local(absolute));
     m_bPathUnconfirmed = true;
     m_strOrigin.clear();
@@ -180,7 +182,7 @@ bool CDocumentLifecycle::OnFileSaveAs() {
 bool CDocumentLifecycle::DoSave(const QString& path) {
     QString target = path;
     if (target.isEmpty()) {
-        const QString current = QString::fromLocal8Bit(m_doc.GetPathName());
+        const QString current = QString::fromUtf8(m_doc.GetPathName());
         const QString name = m_strOrigin.isEmpty() || m_strSuggestedName.isEmpty()
                                  ? QString::fromLatin1(kDefaultSaveName)
                                  : m_strSuggestedName;
@@ -238,7 +240,7 @@ void CDocumentLifecycle::OnCloseDocument() {
 
 QString CDocumentLifecycle::DocumentName() const {
     const std::string title = m_doc.GetTitle();
-    if (!title.empty()) return QString::fromLocal8Bit(title);
+    if (!title.empty()) return QString::fromUtf8(title);
     if (m_strOrigin.isEmpty()) return QString::fromLatin1(kUntitledName);
     return QString::fromLatin1(kUntitledName) + QStringLiteral(" (") + m_strOrigin + ')';
 }

@@ -9,13 +9,14 @@
 #include "document/FileIo.h"
 #include "document/SettingsIni.h"
 #include "log/LogFile.h"
+#include "platform/Paths.h"
 
 namespace corvane {
 
 namespace {
 
 std::string Local(const QString& path) {
-    return QFile::encodeName(path).toStdString();
+    return path.toUtf8().toStdString();
 }
 
 // The file as QSettings reads it; size is the file's size at the read (0 when missing).
@@ -34,6 +35,8 @@ bool ReadValues(const QString& path, QVariantMap& values, qint64& size, std::str
 }  // namespace
 
 QString CSettingsFile::UserPath() {
+    const std::string own = SettingsFileInStateFolder();
+    if (!own.empty()) return QString::fromStdString(own);
     // Only asked for its file name: nothing is set on it, so it writes nothing.
     const QSettings native(QSettings::NativeFormat, QSettings::UserScope,
                            QString::fromLatin1(kSettingsOrganisation),

@@ -29,4 +29,9 @@ ChildRun RunChildProgram(const std::filesystem::path& program,
 // The running program's executable file; empty when the system cannot say.
 std::filesystem::path RunningProgramPath();
 
+// Where the running program's helper programs are, built and installed alike: libexec/corvane
+// beside its bin/ folder on POSIX systems, its own folder on Windows. Empty when
+// RunningProgramPath() is.
+std::filesystem::path HelperProgramsFolder();
+
 }  // namespace corvane

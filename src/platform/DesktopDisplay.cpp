@@ -25,7 +25,10 @@ bool PluginCanStart(std::string name, const EnvironmentReader& env) {
 bool DesktopDisplayAvailable(const std::string& platform, const EnvironmentReader& env) {
     std::string chosen = platform;
     if (chosen.empty() && IsSet(env, "QT_QPA_PLATFORM")) chosen = env("QT_QPA_PLATFORM");
-    if (chosen.empty()) return IsSet(env, "DISPLAY") || IsSet(env, "WAYLAND_DISPLAY");
+    if (chosen.empty()) {
+        return !DefaultPluginNeedsDisplayVariable() || IsSet(env, "DISPLAY") ||
+               IsSet(env, "WAYLAND_DISPLAY");
+    }
     // A list is tried in order until one plugin starts.
     std::istringstream list(chosen);
     std::string name;

@@ -18,6 +18,12 @@ std::string StateFolder(std::string* pError = nullptr);
 // one).
 std::string BackupsFolder(std::string* pError = nullptr);
 
+// The desktop program's settings file where the system's own place for settings is not a
+// file: on Windows StateFolder() + "\\settings.ini" (Qt would use the registry, which the
+// program's safe writer cannot write). Empty on POSIX systems, where Qt's own file is used
+// ($XDG_CONFIG_HOME/Kestrova/...). One implementation per platform.
+std::string SettingsFileInStateFolder();
+
 // The system's folder for per-user state, trailing separators dropped ($XDG_STATE_HOME or
 // $HOME/.local/state; %LOCALAPPDATA%); StateFolder puts the program's folder in it. Empty when
 // there is none, with *pWhy saying so. One implementation per platform.

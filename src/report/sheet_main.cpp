@@ -12,6 +12,7 @@
 #include "document/FileIo.h"
 #include "document/SetupFile.h"
 #include "document/SetupSheet.h"
+#include "platform/DesktopDisplay.h"
 #include "report/SheetWriter.h"
 
 namespace {
@@ -45,8 +46,8 @@ int main(int argc, char** argv) {
         info.setupName = argv[3];
         info.printedAt = argv[4];
     }
-    // Fonts and the PDF writer need a GUI application; no display is used.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Fonts and the PDF writer need a GUI application; no window is shown.
+    qputenv("QT_QPA_PLATFORM", corvane::DrawingOnlyPlatformPlugin());
     // Qt's own notices (no runtime folder and the like) are no business of this command.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
         if (type == QtCriticalMsg || type == QtFatalMsg)

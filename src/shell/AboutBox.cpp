@@ -32,12 +32,18 @@ QString CAboutDlg::VersionLine() {
 }
 
 QString CAboutDlg::DetailsText() {
+    // A Qt linked into the program is named with the source it was built from (its licence).
+    const QString source = QString::fromLatin1(CORVANE_QT_SOURCE_VERSION);
+    const QString linked =
+        source.isEmpty()
+            ? QString()
+            : QStringLiteral(", linked in,\nfrom Debian's qt6-base %1 source").arg(source);
     return QStringLiteral(
                "%2\n"
                "Sets up the RK7 Corvane Zone Controller\n"
                "and its splitters over a USB bridge.\n"
-               "Built with Qt %1")
-        .arg(QString::fromLatin1(QT_VERSION_STR), QString::fromLatin1(kVendorName));
+               "Built with Qt %1%3")
+        .arg(QString::fromLatin1(QT_VERSION_STR), QString::fromLatin1(kVendorName), linked);
 }
 
 QString CAboutDlg::CopyText() {

@@ -73,7 +73,7 @@ ConnectionChoice FromDeviceChoice(const DeviceChoice& choice) {
         case DeviceChoice::kSimulator:
             return {ConnectionChoice::kSimulator, {}};
         case DeviceChoice::kPort:
-            return {ConnectionChoice::kPort, QString::fromLocal8Bit(choice.path)};
+            return {ConnectionChoice::kPort, QString::fromUtf8(choice.path)};
         case DeviceChoice::kAutomatic:
             break;
     }

@@ -235,12 +235,11 @@ void CCvcconfigApp::KeepUnsavedSetup() {
 void CCvcconfigApp::MentionNewerQuitBackup(const QString& file) {
     // The work a logout ended is in the backups, not in the file: say so where it is seen.
     const std::optional<BackupInfo> backup =
-        NewerQuitBackup(BackupsFolder(), file.toLocal8Bit().toStdString());
+        NewerQuitBackup(BackupsFolder(), file.toUtf8().toStdString());
     if (!backup) return;
     m_pView->AddOutputLine("A backup of " + backup->setupName + " " +
                            BackupReasonText(backup->reason) + " (" + BackupTimeText(*backup) +
-                           ") is newer than " +
-                           QFileInfo(file).fileName().toLocal8Bit().toStdString() +
+                           ") is newer than " + QFileInfo(file).fileName().toUtf8().toStdString() +
                            ": File > Open Backup opens a copy of it.");
 }
 

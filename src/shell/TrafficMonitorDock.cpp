@@ -103,9 +103,9 @@ bool CTrafficMonitorDock::SaveText(const QString& path, QString* pError) const {
     if (!text.isEmpty()) text.append('\n');
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.constData());
     std::string error;
-    if (!WriteFileAtomically(path.toLocal8Bit().toStdString(),
+    if (!WriteFileAtomically(path.toUtf8().toStdString(),
                              std::span(bytes, static_cast<std::size_t>(text.size())), error)) {
-        if (pError != nullptr) *pError = QString::fromLocal8Bit(error.c_str());
+        if (pError != nullptr) *pError = QString::fromUtf8(error.c_str());
         return false;
     }
     return true;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWizard>
@@ -125,6 +126,11 @@ class WizardTest : public QObject {
     }
 
     void keepsOneWidthOnAllItsPages() {
+        // Qt's offscreen plugin has no font database on Windows, so its pages measure text
+        // that will never be drawn; the windows plugin (a real session) keeps the width.
+        if (QGuiApplication::platformName() == QLatin1String("offscreen") &&
+            QSysInfo::productType() == QLatin1String("windows"))
+            QSKIP("page sizes need a Windows session's fonts");
         m_env->Prepare(1, 1, "/srv/site1.cvc");
         Open();
         const int width = m_sheet->width();

@@ -19,9 +19,11 @@ struct Case {
 };
 
 TEST(DesktopDisplayTest, ThePluginInUseHasTheDisplayItNeeds) {
+    // Without a display variable the system's own plugin starts only where it needs none.
+    const bool bare = !DefaultPluginNeedsDisplayVariable();
     const Case cases[] = {
-        {"nothing set", "", {}, false},
-        {"empty DISPLAY", "", {{"DISPLAY", ""}}, false},
+        {"nothing set", "", {}, bare},
+        {"empty DISPLAY", "", {{"DISPLAY", ""}}, bare},
         {"X display", "", {{"DISPLAY", ":0"}}, true},
         {"Wayland display", "", {{"WAYLAND_DISPLAY", "wayland-0"}}, true},
         {"xcb forced without X", "", {{"QT_QPA_PLATFORM", "xcb"}, {"WAYLAND_DISPLAY", "w"}}, false},

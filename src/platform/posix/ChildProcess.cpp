@@ -62,4 +62,10 @@ std::filesystem::path RunningProgramPath() {
     return self;
 }
 
+std::filesystem::path HelperProgramsFolder() {
+    const std::filesystem::path self = RunningProgramPath();
+    if (self.empty()) return {};
+    return (self.parent_path() / ".." / "libexec" / "corvane").lexically_normal();
+}
+
 }  // namespace corvane

@@ -51,6 +51,10 @@ std::string StateHome(std::string* pWhy) {
     return base;
 }
 
+std::string SettingsFileInStateFolder() {
+    return {};
+}
+
 std::string CreateFolders(const std::string& path, unsigned mode) {
     if (path.empty()) return "no folder given";
     struct stat info {};

@@ -114,4 +114,9 @@ std::filesystem::path RunningProgramPath() {
     }
 }
 
+std::filesystem::path HelperProgramsFolder() {
+    // A Windows program's files lie in one folder, as installed and as unpacked from the ZIP.
+    return RunningProgramPath().parent_path();
+}
+
 }  // namespace corvane

@@ -68,6 +68,11 @@ std::string CreateFolders(const std::string& path, unsigned /*mode*/) {
     return {};
 }
 
+std::string SettingsFileInStateFolder() {
+    const std::string state = StateFolder();
+    return state.empty() ? std::string() : state + "\\settings.ini";
+}
+
 std::string StateHome(std::string* pWhy) {
     std::string base = LocalAppData();
     if (base.empty()) {
