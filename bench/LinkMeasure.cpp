@@ -34,9 +34,9 @@
 
 #include "link/ControllerLink.h"
 #include "link/FrameCodec.h"
-#include "platform/FramePoster.h"
 #include "platform/TerminalMessageBox.h"
-#include "platform/TtyD2xx.h"
+#include "platform/posix/TtyD2xx.h"
+#include "ui/FramePoster.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "form/CvcconfigView.h"
 #include "form/OutputListModel.h"
 #include "log/LogFile.h"
-#include "platform/MessageBox.h"
+#include "ui/MessageBox.h"
 
 namespace {
 

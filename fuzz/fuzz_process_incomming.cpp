@@ -15,11 +15,11 @@
 #include "link/FrameCodec.h"
 #include "link/InboundItem.h"
 #include "log/LogFile.h"
-#include "platform/MessageBox.h"
 #include "protocol/ReplyRouter.h"
 #include "support/RecordingLinkSender.h"
 #include "support/RecordingMessageBox.h"
 #include "support/RecordingOutputList.h"
+#include "ui/MessageBox.h"
 
 using namespace corvane;
 

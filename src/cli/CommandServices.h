@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "document/AppContext.h"
-#include "platform/MessageBox.h"
-#include "platform/OutputList.h"
 #include "protocol/InboundDispatcher.h"
 #include "protocol/ReplyRouter.h"
+#include "ui/MessageBox.h"
+#include "ui/OutputList.h"
 
 namespace corvane::cli {
 

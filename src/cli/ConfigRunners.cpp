@@ -15,13 +15,13 @@
 #include "document/SetupFile.h"
 #include "document/SetupRules.h"
 #include "log/LogFile.h"
-#include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/Terminal.h"
 #include "protocol/GetConfigNames.h"
 #include "protocol/MessageCodes.h"
 #include "protocol/Requests.h"
 #include "protocol/SafeSend.h"
+#include "ui/MessageBox.h"
 
 namespace corvane::cli {
 

@@ -26,9 +26,9 @@
 
 #include "cli/LoggedMessageBox.h"
 #include "link/InboundItem.h"
-#include "platform/FramePoster.h"
-#include "platform/OutputList.h"
 #include "platform/TerminalMessageBox.h"
+#include "ui/FramePoster.h"
+#include "ui/OutputList.h"
 
 namespace CLI {
 class App;

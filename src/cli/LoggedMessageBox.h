@@ -2,7 +2,7 @@
 // The boxes of a corvane run go to the activity log too, each with its kind, as the terminal
 // shows it ("error: TEXT"); a question is logged with the answer it got.
 
-#include "platform/MessageBox.h"
+#include "ui/MessageBox.h"
 
 namespace corvane::cli {
 

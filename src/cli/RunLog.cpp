@@ -3,8 +3,8 @@
 #include <iostream>
 
 #include "log/LogFile.h"
-#include "platform/MessageBox.h"
 #include "platform/Paths.h"
+#include "ui/MessageBox.h"
 
 namespace corvane::cli {
 

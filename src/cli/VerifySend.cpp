@@ -8,11 +8,11 @@
 #include "document/AppContext.h"
 #include "document/CvcconfigDoc.h"
 #include "document/SetupDiff.h"
-#include "platform/MessageBox.h"
-#include "platform/OutputList.h"
 #include "protocol/ControllerSetup.h"
 #include "protocol/MessageCodes.h"
 #include "protocol/Requests.h"
+#include "ui/MessageBox.h"
+#include "ui/OutputList.h"
 
 namespace corvane::cli {
 

@@ -9,7 +9,7 @@
 #include "dialogs/WizardStage.h"
 #include "document/AppContext.h"
 #include "document/CvcconfigDoc.h"
-#include "platform/MessageBox.h"
+#include "ui/MessageBox.h"
 #include "ui_NameSetupPage.h"
 
 namespace corvane {

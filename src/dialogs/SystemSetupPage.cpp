@@ -6,8 +6,8 @@
 #include "dialogs/UpDownEdit.h"
 #include "dialogs/WizardStage.h"
 #include "document/AppContext.h"
-#include "platform/MessageBox.h"
 #include "protocol/MessageCodes.h"
+#include "ui/MessageBox.h"
 #include "ui_SystemSetupPage.h"
 
 namespace corvane {

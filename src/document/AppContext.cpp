@@ -2,8 +2,8 @@
 
 #include "document/CvcconfigDoc.h"
 #include "link/LinkSender.h"
-#include "platform/MessageBox.h"
-#include "platform/OutputList.h"
+#include "ui/MessageBox.h"
+#include "ui/OutputList.h"
 
 namespace corvane {
 

@@ -26,9 +26,9 @@
 #include "form/UpDown.h"
 #include "log/LogFile.h"
 #include "log/LogText.h"
-#include "platform/MessageBox.h"
 #include "protocol/MessageCodes.h"
 #include "protocol/Requests.h"
+#include "ui/MessageBox.h"
 #include "ui_CvcconfigView.h"
 
 namespace corvane {

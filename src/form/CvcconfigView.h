@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "document/FormDocumentView.h"
 #include "document/Setup.h"
 #include "document/SetupRules.h"
 #include "form/ControlIds.h"
 #include "form/FormUndo.h"
 #include "form/ZoneIdChecks.h"
-#include "platform/OutputList.h"
+#include "lifecycle/FormDocumentView.h"
+#include "ui/OutputList.h"
 
 class QLineEdit;
 class QPushButton;

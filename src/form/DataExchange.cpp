@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "form/ControlIds.h"
-#include "platform/MessageBox.h"
+#include "ui/MessageBox.h"
 
 namespace corvane {
 

@@ -12,7 +12,7 @@
 #include <deque>
 
 #include "form/OutputLineStore.h"
-#include "platform/OutputList.h"
+#include "ui/OutputList.h"
 
 namespace corvane {
 

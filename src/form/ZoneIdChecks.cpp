@@ -4,7 +4,7 @@
 #include <string>
 
 #include "document/SetupRules.h"
-#include "platform/MessageBox.h"
+#include "ui/MessageBox.h"
 
 namespace corvane {
 

@@ -7,8 +7,8 @@
 
 #include "log/LogFile.h"
 #include "platform/D2xx.h"
-#include "platform/FramePoster.h"
-#include "platform/MessageBox.h"
+#include "ui/FramePoster.h"
+#include "ui/MessageBox.h"
 
 namespace corvane {
 

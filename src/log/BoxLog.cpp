@@ -2,8 +2,8 @@
 
 #include "log/LogFile.h"
 #include "log/LogText.h"
-#include "platform/MessageBox.h"
 #include "platform/TerminalMessageBox.h"
+#include "ui/MessageBox.h"
 
 namespace corvane {
 

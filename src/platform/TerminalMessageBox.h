@@ -6,7 +6,7 @@
 #include <iosfwd>
 #include <mutex>
 
-#include "platform/MessageBox.h"
+#include "ui/MessageBox.h"
 
 namespace corvane {
 

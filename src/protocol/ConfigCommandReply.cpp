@@ -1,8 +1,8 @@
 #include "protocol/ConfigCommandReply.h"
 
 #include "document/AppContext.h"
-#include "platform/MessageBox.h"
 #include "protocol/MessageCodes.h"
+#include "ui/MessageBox.h"
 
 namespace corvane {
 

@@ -5,9 +5,9 @@
 
 #include "document/AppContext.h"
 #include "document/CvcconfigDoc.h"
-#include "platform/MessageBox.h"
 #include "protocol/ConfigReplyCheck.h"
 #include "protocol/MessageCodes.h"
+#include "ui/MessageBox.h"
 
 namespace corvane {
 

@@ -2,11 +2,11 @@
 
 #include "document/AppContext.h"
 #include "document/CvcconfigDoc.h"
-#include "platform/MessageBox.h"
-#include "platform/OutputList.h"
 #include "protocol/ConfigQueryReply.h"
 #include "protocol/MessageCodes.h"
 #include "protocol/SystemInfoReplies.h"
+#include "ui/MessageBox.h"
+#include "ui/OutputList.h"
 
 namespace corvane {
 

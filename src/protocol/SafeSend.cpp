@@ -10,12 +10,12 @@
 #include "document/SetupLogText.h"
 #include "document/Sha256.h"
 #include "log/LogFile.h"
-#include "platform/MessageBox.h"
 #include "protocol/ConfigCommandReply.h"
 #include "protocol/ControllerSetup.h"
 #include "protocol/MessageCodes.h"
 #include "protocol/RecordedSetup.h"
 #include "protocol/Requests.h"
+#include "ui/MessageBox.h"
 
 namespace corvane {
 

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "document/AppContext.h"
-#include "platform/MessageBox.h"
-#include "platform/OutputList.h"
 #include "protocol/HealthVerdict.h"
 #include "protocol/MessageCodes.h"
+#include "ui/MessageBox.h"
+#include "ui/OutputList.h"
 
 namespace corvane {
 

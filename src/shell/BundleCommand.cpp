@@ -7,18 +7,18 @@
 #include <ctime>
 
 #include "document/CvcconfigDoc.h"
-#include "document/SettingsFile.h"
 #include "document/SetupFileFormat.h"
 #include "document/SupportBundle.h"
 #include "document/ZipArchive.h"
 #include "form/CvcconfigView.h"
+#include "installer_tools/HelpFileDialogs.h"
+#include "lifecycle/SettingsFile.h"
 #include "log/LogFile.h"
-#include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/PortList.h"
 #include "shell/HelpContexts.h"
-#include "shell/HelpFileDialogs.h"
 #include "shell/ShellCommands.h"
+#include "ui/MessageBox.h"
 
 namespace corvane {
 

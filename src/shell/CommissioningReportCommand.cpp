@@ -10,15 +10,15 @@
 #include "document/CommissioningReportHtml.h"
 #include "document/CvcconfigDoc.h"
 #include "document/InstallationRecord.h"
+#include "installer_tools/InstallerTools.h"
 #include "log/LogFile.h"
-#include "platform/MessageBox.h"
 #include "protocol/CommissioningReportMaker.h"
 #include "protocol/ControllerReadout.h"
 #include "protocol/SafeSend.h"
 #include "shell/CommissioningReportPreview.h"
-#include "shell/InstallerTools.h"
 #include "shell/MainFrame.h"
 #include "shell/ReportPartiesDialog.h"
+#include "ui/MessageBox.h"
 
 namespace corvane {
 

@@ -10,9 +10,9 @@
 #include <QVBoxLayout>
 
 #include "dialogs/PropertyPage.h"
+#include "installer_tools/HelpFileDialogs.h"
 #include "report/SheetWriter.h"
 #include "shell/HelpContexts.h"
-#include "shell/HelpFileDialogs.h"
 
 namespace corvane {
 

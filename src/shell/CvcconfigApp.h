@@ -11,13 +11,13 @@
 
 #include "document/AppContext.h"
 #include "document/CvcconfigDoc.h"
-#include "document/FileDialogs.h"
+#include "installer_tools/ConnectionSettings.h"
+#include "lifecycle/FileDialogs.h"
 #include "protocol/InboundDispatcher.h"
 #include "protocol/ReplyRouter.h"
-#include "shell/ConnectionSettings.h"
-#include "shell/InboundPump.h"
-#include "shell/QtFramePoster.h"
-#include "shell/QtMessageBoxService.h"
+#include "qt_adapters/InboundPump.h"
+#include "qt_adapters/QtFramePoster.h"
+#include "qt_adapters/QtMessageBoxService.h"
 #include "shell/SplashScreen.h"
 
 namespace corvane {

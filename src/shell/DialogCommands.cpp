@@ -4,7 +4,7 @@
 #include "dialogs/MyPropertySheet.h"
 #include "dialogs/SinglePageSheet.h"
 #include "document/CvcconfigDoc.h"
-#include "document/DocumentLifecycle.h"
+#include "lifecycle/DocumentLifecycle.h"
 #include "log/LogFile.h"
 
 namespace corvane {

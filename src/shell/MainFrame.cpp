@@ -11,13 +11,13 @@
 #include <QStyle>
 #include <QUrl>
 
-#include "document/DocumentLifecycle.h"
+#include "lifecycle/DocumentLifecycle.h"
 #include "link/ControllerLink.h"
 #include "log/LogFile.h"
-#include "platform/FramePoster.h"
 #include "platform/WindowManager.h"
+#include "qt_adapters/QtFramePoster.h"
 #include "shell/MainMenu.h"
-#include "shell/QtFramePoster.h"
+#include "ui/FramePoster.h"
 
 namespace corvane {
 

@@ -6,9 +6,9 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "document/DocumentLifecycle.h"
-#include "document/RecentFiles.h"
 #include "form/CvcconfigView.h"
+#include "lifecycle/DocumentLifecycle.h"
+#include "lifecycle/RecentFiles.h"
 
 namespace corvane {
 

@@ -12,9 +12,9 @@
 #include "form/CvcconfigView.h"
 #include "form/OutputListModel.h"
 #include "form/OutputListView.h"
-#include "platform/MessageBox.h"
+#include "installer_tools/HelpFileDialogs.h"
 #include "shell/HelpContexts.h"
-#include "shell/HelpFileDialogs.h"
+#include "ui/MessageBox.h"
 
 namespace corvane {
 

@@ -10,10 +10,10 @@
 #include "document/InstallationRecord.h"
 #include "form/CvcconfigView.h"
 #include "log/LogFile.h"
-#include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "protocol/SafeSend.h"
 #include "shell/MainFrame.h"
+#include "ui/MessageBox.h"
 
 namespace corvane {
 

@@ -1,11 +1,11 @@
 #pragma once
-// How Send Configuration ends, kept in the per-user settings file (document/SettingsFile)
+// How Send Configuration ends, kept in the per-user settings file (lifecycle/SettingsFile)
 // under [Sending]: ReadBack, whether the configuration is read back and compared after the
 // controller accepted it (on unless set to "false").
 
 #include <QString>
 
-#include "document/SettingsFile.h"
+#include "lifecycle/SettingsFile.h"
 
 namespace corvane {
 

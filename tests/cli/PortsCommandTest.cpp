@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "cli/PortsCommand.h"
-#include "platform/TtyOpen.h"
+#include "platform/posix/TtyOpen.h"
 #include "support/PtyPair.h"
 
 namespace corvane::cli {

@@ -10,11 +10,11 @@
 #include "dialogs/CommPropertyPage.h"
 #include "dialogs/SinglePageSheet.h"
 #include "link/ControllerLink.h"
-#include "platform/FramePoster.h"
 #include "protocol/ReplyRouter.h"
 #include "sim/SimulatedD2xx.h"
 #include "support/RecordingOutputList.h"
 #include "support/RecordingPoster.h"
+#include "ui/FramePoster.h"
 
 using namespace corvane;
 using namespace corvane::test;

@@ -10,10 +10,10 @@
 
 #include "document/AppContext.h"
 #include "document/CvcconfigDoc.h"
-#include "document/DocumentLifecycle.h"
-#include "document/FileDialogs.h"
-#include "document/RecentFiles.h"
 #include "form/CvcconfigView.h"
+#include "lifecycle/DocumentLifecycle.h"
+#include "lifecycle/FileDialogs.h"
+#include "lifecycle/RecentFiles.h"
 #include "support/RecordingMessageBox.h"
 
 namespace corvane::test {

@@ -14,8 +14,8 @@
 #include <QTest>
 #include <memory>
 
-#include "document/RecentFiles.h"
-#include "document/SettingsFile.h"
+#include "lifecycle/RecentFiles.h"
+#include "lifecycle/SettingsFile.h"
 #include "log/LogFile.h"
 #include "support/RecordingLog.h"
 

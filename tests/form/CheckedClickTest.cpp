@@ -12,7 +12,7 @@
 #include "FormFixture.h"
 #include "form/OutputListModel.h"
 #include "form/UpDown.h"
-#include "shell/QtMessageBoxService.h"
+#include "qt_adapters/QtMessageBoxService.h"
 
 using namespace corvane;
 using namespace corvane::test;

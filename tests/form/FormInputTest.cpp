@@ -13,7 +13,7 @@
 #include "FormFixture.h"
 #include "document/SetupFile.h"
 #include "form/UpDown.h"
-#include "shell/QtMessageBoxService.h"
+#include "qt_adapters/QtMessageBoxService.h"
 #include "support/BoxAnswerer.h"
 
 using namespace corvane;

@@ -11,13 +11,13 @@
 #include "FormFixture.h"
 #include "dialogs/MyPropertySheet.h"
 #include "document/Backups.h"
-#include "document/DocumentLifecycle.h"
-#include "document/FileDialogs.h"
-#include "document/RecentFiles.h"
 #include "document/SetupFile.h"
+#include "installer_tools/BackupCommands.h"
+#include "installer_tools/SheetCommands.h"
+#include "lifecycle/DocumentLifecycle.h"
+#include "lifecycle/FileDialogs.h"
+#include "lifecycle/RecentFiles.h"
 #include "protocol/ConfigQueryReply.h"
-#include "shell/BackupCommands.h"
-#include "shell/SheetCommands.h"
 
 using namespace corvane;
 using namespace corvane::test;

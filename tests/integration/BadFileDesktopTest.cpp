@@ -9,10 +9,10 @@
 
 #include "document/AppContext.h"
 #include "document/CvcconfigDoc.h"
-#include "document/DocumentLifecycle.h"
-#include "document/FileDialogs.h"
-#include "document/RecentFiles.h"
 #include "document/SetupFile.h"
+#include "lifecycle/DocumentLifecycle.h"
+#include "lifecycle/FileDialogs.h"
+#include "lifecycle/RecentFiles.h"
 #include "log/LogFile.h"
 #include "support/RecordingMessageBox.h"
 

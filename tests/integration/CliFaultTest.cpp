@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "link/ControllerLink.h"
-#include "platform/TtyD2xx.h"
+#include "platform/posix/TtyD2xx.h"
 #include "support/ChildProcess.h"
 #include "support/PtyPair.h"
 #include "support/RecordingMessageBox.h"

@@ -14,7 +14,7 @@
 
 #include "WireStream.h"
 #include "link/ControllerLink.h"
-#include "platform/TtyD2xx.h"
+#include "platform/posix/TtyD2xx.h"
 #include "support/PtyPair.h"
 #include "support/RecordingMessageBox.h"
 #include "support/RecordingPoster.h"

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "log/LogFile.h"
-#include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "support/ChildProcess.h"
 #include "support/RecordingMessageBox.h"
 #include "support/TempFolder.h"
+#include "ui/MessageBox.h"
 
 namespace corvane {
 namespace {

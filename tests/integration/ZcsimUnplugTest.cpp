@@ -15,7 +15,7 @@
 
 #include "WireStream.h"
 #include "link/ControllerLink.h"
-#include "platform/TtyD2xx.h"
+#include "platform/posix/TtyD2xx.h"
 #include "sim/ZoneControllerSim.h"
 #include "support/ChildProcess.h"
 #include "support/RecordingMessageBox.h"

@@ -11,7 +11,7 @@
 
 #include "link/ControllerLink.h"
 #include "link/LinkTestLog.h"
-#include "platform/TtyD2xx.h"
+#include "platform/posix/TtyD2xx.h"
 #include "sim/SimulatedD2xx.h"
 #include "support/FakeD2xx.h"
 #include "support/PtyPair.h"

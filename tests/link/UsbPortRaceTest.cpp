@@ -12,7 +12,7 @@
 #include "link/LinkTestLog.h"
 #include "link/PortFailures.h"
 #include "link/UsbPort.h"
-#include "platform/TtyD2xx.h"
+#include "platform/posix/TtyD2xx.h"
 #include "support/PtyPair.h"
 #include "support/RecordingMessageBox.h"
 

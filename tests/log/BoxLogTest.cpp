@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "log/BoxLog.h"
-#include "platform/MessageBox.h"
 #include "support/RecordingLog.h"
+#include "ui/MessageBox.h"
 
 namespace corvane::test {
 namespace {

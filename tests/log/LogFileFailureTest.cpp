@@ -13,8 +13,8 @@
 
 #include "LogFileTestSupport.h"
 #include "log/LogFile.h"
-#include "platform/MessageBox.h"
 #include "support/RecordingMessageBox.h"
+#include "ui/MessageBox.h"
 
 namespace corvane::test {
 namespace {

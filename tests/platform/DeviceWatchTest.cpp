@@ -11,8 +11,8 @@
 
 #include "link/ControllerLink.h"
 #include "platform/DeviceWatch.h"
-#include "platform/TtyD2xx.h"
 #include "platform/WatchedDiscovery.h"
+#include "platform/posix/TtyD2xx.h"
 #include "support/PtyPair.h"
 #include "support/RecordingMessageBox.h"
 #include "support/RecordingPoster.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/SerialPortDiscovery.h"
-#include "platform/UsbHardwareId.h"
+#include "platform/win32/UsbHardwareId.h"
 
 namespace corvane {
 namespace {

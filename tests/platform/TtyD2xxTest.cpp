@@ -13,8 +13,8 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/TtyD2xx.h"
-#include "platform/TtyOpen.h"
+#include "platform/posix/TtyD2xx.h"
+#include "platform/posix/TtyOpen.h"
 #include "support/PtyPair.h"
 #include "support/SessionTerminal.h"
 

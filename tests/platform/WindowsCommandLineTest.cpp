@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/WindowsCommandLine.h"
+#include "platform/win32/WindowsCommandLine.h"
 
 namespace corvane {
 namespace {

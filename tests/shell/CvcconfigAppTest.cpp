@@ -17,7 +17,6 @@
 #include <csignal>
 
 #include "document/Backups.h"
-#include "document/DocumentLifecycle.h"
 #include "document/FileIo.h"
 #include "document/SetupFile.h"
 #include "document/SetupFileFormat.h"
@@ -25,9 +24,9 @@
 #include "form/ControlIds.h"
 #include "form/CvcconfigView.h"
 #include "form/OutputListModel.h"
+#include "lifecycle/DocumentLifecycle.h"
 #include "link/ControllerLink.h"
 #include "log/LogFile.h"
-#include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "shell/BundleCommand.h"
 #include "shell/CvcconfigApp.h"
@@ -38,6 +37,7 @@
 #include "shell/SplashScreen.h"
 #include "support/BoxAnswerer.h"
 #include "support/HomeFolders.h"
+#include "ui/MessageBox.h"
 
 using namespace corvane;
 

@@ -16,9 +16,9 @@
 #include "dialogs/CommPropertyPage.h"
 #include "dialogs/MyPropertySheet.h"
 #include "dialogs/SinglePageSheet.h"
-#include "document/DocumentLifecycle.h"
-#include "document/FileDialogs.h"
-#include "document/RecentFiles.h"
+#include "lifecycle/DocumentLifecycle.h"
+#include "lifecycle/FileDialogs.h"
+#include "lifecycle/RecentFiles.h"
 #include "shell/DialogCommands.h"
 
 using namespace corvane;

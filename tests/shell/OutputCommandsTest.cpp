@@ -23,10 +23,10 @@
 #include "form/OutputListModel.h"
 #include "form/OutputListView.h"
 #include "log/LogFile.h"
+#include "qt_adapters/QtMessageBoxService.h"
 #include "shell/MainFrame.h"
 #include "shell/MainMenu.h"
 #include "shell/OutputCommands.h"
-#include "shell/QtMessageBoxService.h"
 
 using namespace corvane;
 

@@ -11,7 +11,7 @@
 #include <functional>
 #include <thread>
 
-#include "shell/QtMessageBoxService.h"
+#include "qt_adapters/QtMessageBoxService.h"
 
 using namespace corvane;
 

@@ -12,8 +12,8 @@
 #include <csignal>
 #include <functional>
 
-#include "shell/QtMessageBoxService.h"
-#include "shell/QuitSignals.h"
+#include "qt_adapters/QtMessageBoxService.h"
+#include "qt_adapters/QuitSignals.h"
 
 using namespace corvane;
 

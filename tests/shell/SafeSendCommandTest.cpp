@@ -20,12 +20,12 @@
 
 #include "document/Backups.h"
 #include "document/CvcconfigDoc.h"
-#include "document/DocumentLifecycle.h"
 #include "document/InstallationRecord.h"
 #include "document/SetupFile.h"
 #include "form/ControlIds.h"
 #include "form/CvcconfigView.h"
 #include "form/OutputListModel.h"
+#include "lifecycle/DocumentLifecycle.h"
 #include "link/FrameCodec.h"
 #include "log/LogFile.h"
 #include "platform/Paths.h"

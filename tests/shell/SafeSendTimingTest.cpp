@@ -14,7 +14,6 @@
 #include "form/OutputListModel.h"
 #include "link/FrameCodec.h"
 #include "log/LogFile.h"
-#include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "protocol/Requests.h"
 #include "protocol/SafeSend.h"
@@ -25,6 +24,7 @@
 #include "sim/ZoneControllerSim.h"
 #include "support/HomeFolders.h"
 #include "support/RecordingLinkSender.h"
+#include "ui/MessageBox.h"
 
 using namespace corvane;
 

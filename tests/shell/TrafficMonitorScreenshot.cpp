@@ -8,12 +8,12 @@
 #include <chrono>
 #include <cstdio>
 
+#include "installer_tools/TrafficMonitorDock.h"
 #include "link/ControllerLink.h"
-#include "platform/FramePoster.h"
 #include "protocol/Requests.h"
-#include "shell/TrafficMonitorDock.h"
 #include "sim/SimulatedD2xx.h"
 #include "support/RecordingMessageBox.h"
+#include "ui/FramePoster.h"
 
 using namespace corvane;
 

@@ -20,7 +20,7 @@
 #include "document/SetupJson.h"
 #include "link/ControllerLink.h"
 #include "link/FrameCodec.h"
-#include "platform/TtyD2xx.h"
+#include "platform/posix/TtyD2xx.h"
 #include "sim/PtyServer.h"
 #include "support/ChildProcess.h"
 #include "support/PtyPair.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "link/LinkSender.h"
-#include "platform/MessageBox.h"
+#include "ui/MessageBox.h"
 
 namespace corvane::test {
 

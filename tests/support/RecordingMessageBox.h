@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/MessageBox.h"
+#include "ui/MessageBox.h"
 
 namespace corvane::test {
 

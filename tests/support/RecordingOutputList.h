@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/OutputList.h"
+#include "ui/OutputList.h"
 
 namespace corvane::test {
 

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/FramePoster.h"
+#include "ui/FramePoster.h"
 
 namespace corvane::test {
 

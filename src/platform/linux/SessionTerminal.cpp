@@ -1,4 +1,4 @@
-#include "platform/SessionTerminal.h"
+#include "platform/posix/SessionTerminal.h"
 
 #include <dirent.h>
 #include <sys/ioctl.h>

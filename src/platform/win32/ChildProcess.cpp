@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "platform/SystemError.h"
-#include "platform/WindowsCommandLine.h"
 #include "platform/win32/Wide.h"
+#include "platform/win32/WindowsCommandLine.h"
 
 namespace corvane {
 

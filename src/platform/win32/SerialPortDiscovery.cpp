@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/UsbHardwareId.h"
+#include "platform/win32/UsbHardwareId.h"
 #include "platform/win32/Wide.h"
 
 namespace corvane {

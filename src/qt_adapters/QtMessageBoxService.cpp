@@ -1,4 +1,4 @@
-#include "shell/QtMessageBoxService.h"
+#include "qt_adapters/QtMessageBoxService.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -7,10 +7,10 @@
 #include <QThread>
 #include <memory>
 
-#include "document/DocumentLifecycle.h"
+#include "lifecycle/DocumentLifecycle.h"
 #include "log/BoxLog.h"
 #include "log/LogFile.h"
-#include "shell/KeepCentred.h"
+#include "qt_adapters/KeepCentred.h"
 
 namespace corvane {
 

@@ -1,4 +1,4 @@
-#include "document/DocumentLifecycle.h"
+#include "lifecycle/DocumentLifecycle.h"
 
 #include <QAbstractEventDispatcher>
 #include <QDir>
@@ -8,17 +8,17 @@
 
 #include "document/AppContext.h"
 #include "document/CvcconfigDoc.h"
-#include "document/FileDialogs.h"
 #include "document/FileIo.h"
-#include "document/FormDocumentView.h"
-#include "document/RecentFiles.h"
 #include "document/SetupFile.h"
 #include "document/SetupFileFormat.h"
 #include "document/SetupLogText.h"
 #include "document/SetupRules.h"
 #include "document/Sha256.h"
+#include "lifecycle/FileDialogs.h"
+#include "lifecycle/FormDocumentView.h"
+#include "lifecycle/RecentFiles.h"
 #include "log/LogFile.h"
-#include "platform/MessageBox.h"
+#include "ui/MessageBox.h"
 
 namespace corvane {
 

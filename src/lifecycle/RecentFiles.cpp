@@ -1,4 +1,4 @@
-#include "document/RecentFiles.h"
+#include "lifecycle/RecentFiles.h"
 
 #include <QFileInfo>
 

@@ -1,4 +1,4 @@
-#include "shell/BackupCommands.h"
+#include "installer_tools/BackupCommands.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -17,16 +17,16 @@
 #include "document/AppContext.h"
 #include "document/Backups.h"
 #include "document/CvcconfigDoc.h"
-#include "document/DocumentLifecycle.h"
-#include "document/FileDialogs.h"
 #include "document/SetupDiff.h"
 #include "document/SetupFile.h"
+#include "installer_tools/HelpFileDialogs.h"
+#include "lifecycle/DocumentLifecycle.h"
+#include "lifecycle/FileDialogs.h"
 #include "log/BoxLog.h"
 #include "log/LogFile.h"
-#include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "shell/HelpContexts.h"
-#include "shell/HelpFileDialogs.h"
+#include "ui/MessageBox.h"
 
 namespace corvane {
 

@@ -1,4 +1,4 @@
-#include "document/SettingsIni.h"
+#include "lifecycle/SettingsIni.h"
 
 #include <QMap>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "document/SettingsFile.h"
+#include "lifecycle/SettingsFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,7 +7,7 @@
 #include <span>
 
 #include "document/FileIo.h"
-#include "document/SettingsIni.h"
+#include "lifecycle/SettingsIni.h"
 #include "log/LogFile.h"
 #include "platform/Paths.h"
 

@@ -1,4 +1,4 @@
-#include "platform/WindowsCommandLine.h"
+#include "platform/win32/WindowsCommandLine.h"
 
 #include <cstddef>
 

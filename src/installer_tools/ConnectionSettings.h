@@ -1,13 +1,13 @@
 #pragma once
 // The connection the installer chose (Zone Setup > Connection...), kept in the per-user
-// settings file (document/SettingsFile) under [Connection], Kind and Port: automatic (the
+// settings file (lifecycle/SettingsFile) under [Connection], Kind and Port: automatic (the
 // first FTDI serial port, the default), a port by path, or the built-in simulator; and the
 // device backend each stands for.
 
 #include <QString>
 #include <memory>
 
-#include "document/SettingsFile.h"
+#include "lifecycle/SettingsFile.h"
 #include "sim/DeviceChoice.h"
 
 namespace corvane {

@@ -1,9 +1,9 @@
-#include "shell/QuitSignals.h"
+#include "qt_adapters/QuitSignals.h"
 
 #include <QCoreApplication>
 
 #include "log/LogFile.h"
-#include "shell/QtMessageBoxService.h"
+#include "qt_adapters/QtMessageBoxService.h"
 
 namespace corvane {
 

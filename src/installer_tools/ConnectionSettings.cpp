@@ -1,4 +1,4 @@
-#include "shell/ConnectionSettings.h"
+#include "installer_tools/ConnectionSettings.h"
 
 #include <QCoreApplication>
 

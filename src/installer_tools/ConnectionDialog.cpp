@@ -1,4 +1,4 @@
-#include "shell/ConnectionDialog.h"
+#include "installer_tools/ConnectionDialog.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>

@@ -1,4 +1,4 @@
-#include "platform/TtyOpen.h"
+#include "platform/posix/TtyOpen.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -15,7 +15,7 @@
 
 #include "platform/PortList.h"
 #include "platform/SerialD2xx.h"
-#include "platform/SessionTerminal.h"
+#include "platform/posix/SessionTerminal.h"
 
 namespace corvane {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/SheetCommands.h"
+#include "installer_tools/SheetCommands.h"
 
 #include <QDateTime>
 #include <QMessageBox>
@@ -10,14 +10,14 @@
 #include "dialogs/PropertyPage.h"
 #include "document/Backups.h"
 #include "document/CvcconfigDoc.h"
-#include "document/DocumentLifecycle.h"
 #include "document/SetupSheet.h"
+#include "installer_tools/HelpFileDialogs.h"
+#include "lifecycle/DocumentLifecycle.h"
 #include "log/BoxLog.h"
 #include "log/LogFile.h"
-#include "platform/MessageBox.h"
 #include "report/SheetWriter.h"
 #include "shell/HelpContexts.h"
-#include "shell/HelpFileDialogs.h"
+#include "ui/MessageBox.h"
 
 namespace corvane {
 

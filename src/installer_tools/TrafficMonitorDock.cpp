@@ -1,4 +1,4 @@
-#include "shell/TrafficMonitorDock.h"
+#include "installer_tools/TrafficMonitorDock.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -10,15 +10,15 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
-#include "document/DocumentLifecycle.h"
 #include "document/FileIo.h"
+#include "installer_tools/HelpFileDialogs.h"
+#include "lifecycle/DocumentLifecycle.h"
 #include "link/ControllerLink.h"
 #include "log/BoxLog.h"
 #include "log/LogFile.h"
-#include "platform/MessageBox.h"
 #include "protocol/FrameLines.h"
 #include "shell/HelpContexts.h"
-#include "shell/HelpFileDialogs.h"
+#include "ui/MessageBox.h"
 
 namespace corvane {
 

@@ -7,7 +7,7 @@
 #include <QObject>
 #include <atomic>
 
-#include "platform/FramePoster.h"
+#include "ui/FramePoster.h"
 
 namespace corvane {
 

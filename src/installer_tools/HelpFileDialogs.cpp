@@ -1,4 +1,4 @@
-#include "shell/HelpFileDialogs.h"
+#include "installer_tools/HelpFileDialogs.h"
 
 #include <QFileDialog>
 

@@ -5,9 +5,9 @@
 
 #include <QObject>
 
+#include "installer_tools/ConnectionSettings.h"
 #include "link/FrameMonitor.h"
 #include "platform/PortList.h"
-#include "shell/ConnectionSettings.h"
 
 class QAction;
 class QMainWindow;

@@ -6,8 +6,8 @@
 
 #include <QDialog>
 
+#include "installer_tools/ConnectionSettings.h"
 #include "platform/PortList.h"
-#include "shell/ConnectionSettings.h"
 
 class QLineEdit;
 class QListWidget;

@@ -1,17 +1,17 @@
-#include "shell/InstallerTools.h"
+#include "installer_tools/InstallerTools.h"
 
 #include <QAction>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 
+#include "installer_tools/BackupCommands.h"
+#include "installer_tools/ConnectionDialog.h"
+#include "installer_tools/SheetCommands.h"
+#include "installer_tools/TrafficMonitorDock.h"
 #include "link/ControllerLink.h"
 #include "log/LogFile.h"
 #include "platform/SwitchableD2xx.h"
-#include "shell/BackupCommands.h"
-#include "shell/ConnectionDialog.h"
-#include "shell/SheetCommands.h"
-#include "shell/TrafficMonitorDock.h"
 
 namespace corvane {
 

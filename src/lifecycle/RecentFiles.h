@@ -1,12 +1,12 @@
 #pragma once
 // The recent-file list of the File menu: four entries, newest first, kept in the per-user
-// settings file (document/SettingsFile) under [Recent File List], File1 to File4.
+// settings file (lifecycle/SettingsFile) under [Recent File List], File1 to File4.
 
 #include <QString>
 #include <QStringList>
 #include <QTimer>
 
-#include "document/SettingsFile.h"
+#include "lifecycle/SettingsFile.h"
 
 namespace corvane {
 

@@ -1,4 +1,4 @@
-#include "shell/QtFramePoster.h"
+#include "qt_adapters/QtFramePoster.h"
 
 #include <QCoreApplication>
 

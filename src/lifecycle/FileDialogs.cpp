@@ -1,4 +1,4 @@
-#include "document/FileDialogs.h"
+#include "lifecycle/FileDialogs.h"
 
 #include <QFileDialog>
 

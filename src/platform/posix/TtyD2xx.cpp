@@ -1,4 +1,4 @@
-#include "platform/TtyD2xx.h"
+#include "platform/posix/TtyD2xx.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -10,7 +10,7 @@
 #include <chrono>
 
 #include "platform/SerialD2xx.h"
-#include "platform/TtyOpen.h"
+#include "platform/posix/TtyOpen.h"
 
 namespace corvane {
 namespace {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/MessageBox.h"
+#include "ui/MessageBox.h"
 
 namespace corvane {
 

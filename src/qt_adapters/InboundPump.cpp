@@ -1,4 +1,4 @@
-#include "shell/InboundPump.h"
+#include "qt_adapters/InboundPump.h"
 
 #include <QTimer>
 

@@ -1,4 +1,4 @@
-#include "platform/UsbHardwareId.h"
+#include "platform/win32/UsbHardwareId.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "shell/KeepCentred.h"
+#include "qt_adapters/KeepCentred.h"
 
 #include <QEvent>
 #include <QMetaObject>
