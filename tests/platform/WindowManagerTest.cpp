@@ -50,8 +50,11 @@ TEST(WindowManager, OnlyARunningManagerThatAnnouncedItselfCounts) {
         GTEST_SKIP() << "needs Xvfb and openbox (scripts/test installs them)";
     }
     test::ChildProcess server;
-    ASSERT_TRUE(server.Start(
-        kServer, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "640x480x24"}));
+    // Its warnings go nowhere: a pipe nobody drains would stop the server once it is full.
+    // -noreset: each poll may be its only client, and a reset writes them all again.
+    ASSERT_TRUE(server.Start("/bin/sh", {"-c", std::string("exec ") + kServer +
+                                                   " -displayfd 1 -noreset -nolisten tcp"
+                                                   " -screen 0 640x480x24 2>/dev/null"}));
     const auto number = server.ReadOutLine(60s);
     ASSERT_TRUE(number) << "Xvfb named no display";
     const std::string display = ":" + *number;
@@ -63,7 +66,10 @@ TEST(WindowManager, OnlyARunningManagerThatAnnouncedItselfCounts) {
     {
         test::ChildProcess manager;
         ASSERT_TRUE(manager.Start(kManager, {}, {"DISPLAY=" + display}));
-        EXPECT_TRUE(BecomesManaged(true)) << "openbox running";
+        const bool announced = BecomesManaged(true);
+        std::string said;
+        while (auto line = manager.WaitErrLine("", 200ms)) said += *line + "\n";
+        EXPECT_TRUE(announced) << "openbox running on " << display << "; it said:\n" << said;
         // Killed outright, it leaves its announcement on the root naming a window that is gone.
         ::kill(manager.Pid(), SIGKILL);
     }
@@ -73,6 +79,10 @@ TEST(WindowManager, OnlyARunningManagerThatAnnouncedItselfCounts) {
         ::setenv("DISPLAY", before.c_str(), 1);
     else
         ::unsetenv("DISPLAY");
+    // Ended so that it removes its lock file: a server killed outright leaves it behind, and
+    // the servers of tests running beside this one then race for the display it named.
+    ::kill(server.Pid(), SIGTERM);
+    server.Finish(10s);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ trap 'kill "${pid:-}" "${manager:-}" "${server:-}" 2>/dev/null || true; rm -rf "
 fail() { echo "FAIL: $*"; exit 1; }
 
 exec 3>"$work/display"
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1366x768x24 2>"$work/xvfb.err" &
+Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1366x768x24 2>"$work/xvfb.err" &
 server=$!
 for _ in $(seq 600); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.err")"
