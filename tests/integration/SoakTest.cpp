@@ -29,6 +29,12 @@
 extern "C" const char* __asan_default_options() {
     return "quarantine_size_mb=0:thread_local_quarantine_size_kb=0";
 }
+// ASan also keeps every allocation stack it has not seen before, for its reports; under load
+// the threads' interleavings bring new ones for a while (160 to 310 KiB over the run). The
+// plain builds hold the program itself to the tight bound.
+constexpr long kGrowthBoundKiB = 1024;
+#else
+constexpr long kGrowthBoundKiB = 256;
 #endif
 
 namespace corvane::test {
@@ -128,7 +134,7 @@ TEST_F(Soak, TenThousandCyclesNoLostOrRepeatedReplyAndFlatMemory) {
     std::cout.rdbuf(saved);
 
     EXPECT_EQ(cycles, kCycles) << "the run did not finish within its time bound";
-    EXPECT_LE(rssAtEnd - rssAt1000, 256)
+    EXPECT_LE(rssAtEnd - rssAt1000, kGrowthBoundKiB)
         << "resident memory grew from " << rssAt1000 << " KiB to " << rssAtEnd << " KiB";
     std::printf(
         "[ figures  ] soak: %d request/reply cycles at a %u ms link period, %ld lines "
