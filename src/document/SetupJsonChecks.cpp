@@ -25,7 +25,7 @@ std::string Dot(const std::string& field, const char* key) {
 }
 
 std::string Quoted(const std::string& utf8) {
-    return Json(ErrorExcerpt(utf8)).dump();
+    return QuotedExcerpt(utf8);
 }
 
 bool CJsonChecker::Fail(const std::string& field, const std::string& problem) {

@@ -392,5 +392,20 @@ TEST(ErrorExcerpt, KeepsTwoHundredCharactersAndWholeUtf8Sequences) {
     EXPECT_EQ(ErrorExcerpt(""), "");
 }
 
+// An error is one line: a key or value typed with control characters is quoted escaped, as
+// the JSON held it (the fuzzer found a repeated key "a\nb" breaking the line).
+TEST(ErrorExcerpt, ControlCharactersAreEscapedSoTheErrorStaysOneLine) {
+    EXPECT_EQ(ErrorExcerpt("a\nb\r\tc\x01\x7f"), "a\\nb\\r\\tc\\u0001\\u007f");
+    CSetup setup;
+    SetupFileLayout layout;
+    std::string error;
+    for (const char* json :
+         {"{\"a\\nb\": 1, \"a\\nb\": 2}", "{\"x\\u0001y\": 1, \"x\\u0001y\": 2}"}) {
+        EXPECT_FALSE(SetupFromJson(json, setup, layout, error)) << json;
+        EXPECT_EQ(error.find_first_of("\n\r\x01"), std::string::npos) << error;
+    }
+    EXPECT_NE(error.find("x\\u0001y"), std::string::npos) << error;
+}
+
 }  // namespace
 }  // namespace corvane
