@@ -1,56 +1,19 @@
 #include "cli/RunLog.h"
 
 #include <iostream>
+#include <vector>
 
 #include "log/LogFile.h"
 #include "platform/Paths.h"
+#include "platform/ShellCommandLine.h"
 #include "ui/MessageBox.h"
 
 namespace corvane::cli {
 
-namespace {
-
-bool IsPlainWord(const std::string& word) {
-    if (word.empty()) return false;
-    for (const unsigned char c : word) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                           (c >= '0' && c <= '9') ||
-                           std::string("-_./=:,+@%").find(c) != std::string::npos;
-        if (!plain) return false;
-    }
-    return true;
-}
-
-// 'word' with every ' written as '\'' and control bytes as \xNN (outside the quotes), so a
-// line of the log stays one line.
-std::string Quoted(const std::string& word) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out = "'";
-    for (const unsigned char c : word) {
-        if (c == '\'') {
-            out += "'\\''";
-        } else if (c < 0x20 || c == 0x7F) {
-            out += "'$'\\x";
-            out += kHex[c >> 4];
-            out += kHex[c & 0x0F];
-            out += "''";
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "'";
-}
-
-}  // namespace
-
 std::string CommandLineText(int argc, const char* const* argv) {
-    std::string text;
-    for (int i = 0; i < argc; ++i) {
-        const std::string word = argv[i] != nullptr ? argv[i] : "";
-        if (i > 0) text += ' ';
-        text += IsPlainWord(word) ? word : Quoted(word);
-    }
-    return text;
+    std::vector<std::string> words;
+    for (int i = 0; i < argc; ++i) words.emplace_back(argv[i] != nullptr ? argv[i] : "");
+    return ShellCommandLine(words);
 }
 
 void StartRunLog(const std::string& commandLine, IMessageBoxService& boxes) {

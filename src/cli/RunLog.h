@@ -11,8 +11,7 @@ class IMessageBoxService;
 
 namespace corvane::cli {
 
-// The arguments as a shell would take them back: words with spaces or quotes are quoted,
-// control bytes escaped.
+// The arguments as this system's shell would take them back (ShellCommandLine).
 std::string CommandLineText(int argc, const char* const* argv);
 
 // Starts the dated log and logs the command line; once per run. A state folder that cannot be

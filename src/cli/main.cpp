@@ -1,5 +1,6 @@
 #include <CLI/CLI.hpp>
 #include <exception>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -19,7 +20,18 @@ namespace {
 
 using namespace corvane;
 
-int Run(int argc, char** argv, IMessageBoxService& boxes) {
+// After the help, for a console window that closes when the program ends (started from
+// Explorer): where the tool is meant to be used, and how to close the window.
+std::string StartedAloneText() {
+    return std::string("\ncorvane is the command-line tool of ") + kApplicationTitle +
+           ". It runs in a Command Prompt or PowerShell window: open one in this folder and type "
+           "a command, for example\n  corvane.exe ports\n  corvane.exe --help\nTo describe "
+           "and program a setup in a window of its own, start " +
+           kApplicationTitle +
+           " (corvane-programmer.exe) instead.\n\nPress any key to close this window.\n";
+}
+
+int Run(int argc, char** argv, IMessageBoxService& boxes, const std::function<bool()>& quit) {
     using namespace corvane::cli;
     corvane::CUtf8Console console(argc, argv);
     CLI::App app{"corvane: setup files and the Zone Controller from the command line"};
@@ -47,6 +59,14 @@ int Run(int argc, char** argv, IMessageBoxService& boxes) {
     app.add_flag("--no-log", noLog,
                  "Keep no activity log for this run (without it, a run whose log cannot be "
                  "written ends with status 1)");
+    // Started from Explorer without a command, the usage error would flash and the window close
+    // before anyone read it: say what this is and wait for a key instead. Nothing is logged.
+    if (console.Argc() == 1 && ConsoleClosesWithProgram()) {
+        std::cout << app.help() << StartedAloneText() << std::flush;
+        WaitForKeyPress(quit);
+        return 0;
+    }
+
     const std::string commandLine = CommandLineText(console.Argc(), console.Argv());
     bool logStarted = false;
     const auto startLog = [&] {
@@ -105,7 +125,8 @@ int main(int argc, char** argv) {
     // A log that cannot be written says so on standard error, as the desktop program's box.
     corvane::CTerminalMessageBox logBoxes;
     g_LogFile.SetMessageBoxService(&logBoxes);
-    const int status = Run(argc, argv, logBoxes);
+    const int status =
+        Run(argc, argv, logBoxes, [&interrupts] { return interrupts.ExitStatus() != 0; });
     g_LogFile.FlushPending();
     g_LogFile.SetMessageBoxService(nullptr);
     return status;

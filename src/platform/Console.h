@@ -4,6 +4,7 @@
 // the system's text (Linux); on Windows the console's code page is set to UTF-8 and the
 // arguments are taken from the wide command line.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,5 +29,13 @@ class CUtf8Console {
     std::vector<char*> m_pointers;  // into m_arguments, ending with null
     unsigned m_nOldOutput = 0, m_nOldInput = 0;
 };
+
+// Whether the console window is this program's alone and closes when it ends: a command-line
+// program started from Explorer. Never on POSIX systems, whose terminals stay open.
+bool ConsoleClosesWithProgram();
+
+// Waits until a key is pressed on the console (standard input gives a byte or ends where it is
+// no console), or until stop() says so (asked a few times a second).
+void WaitForKeyPress(const std::function<bool()>& stop);
 
 }  // namespace corvane

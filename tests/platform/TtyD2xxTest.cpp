@@ -259,7 +259,9 @@ TEST_F(TtyD2xxTest, OpenFailuresGiveReasons) {
     const std::vector<Row> rows = {
         {"/nonexistent/ttyUSB0", FT_DEVICE_NOT_FOUND,
          "/nonexistent/ttyUSB0: No such file or directory"},
-        {regular, FT_DEVICE_NOT_OPENED, regular + ": Inappropriate ioctl for device"},
+        {regular, FT_DEVICE_NOT_OPENED, regular + " is not a serial port but a file"},
+        {m_dir.string(), FT_DEVICE_NOT_OPENED,
+         m_dir.string() + " is not a serial port but a folder"},
         {link, FT_DEVICE_NOT_OPENED, SessionTerminalProblem(link)},
     };
     for (const Row& row : rows) {

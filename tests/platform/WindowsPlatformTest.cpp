@@ -110,6 +110,39 @@ TEST(WindowsComOpenTest, AMissingPortIsNotFoundWithAReasonToActOn) {
     EXPECT_EQ(device->OpenProblem(), NoPortProblem());
 }
 
+// A setup file or its folder given as the port: said to be no port, never "in use", also when
+// another program holds the file or the name is written with forward slashes.
+TEST(WindowsComOpenTest, AFileOrAFolderIsNoSerialPort) {
+    test::CTempFolder folder;
+    const std::string file = (folder / "hotel.cvc").string();
+    std::ofstream(file) << "[Setup]";
+    std::string slashed = file;
+    for (char& c : slashed) c = c == '\\' ? '/' : c;
+    const struct {
+        std::string name;
+        bool holdIt;
+        std::string problem;
+    } rows[] = {
+        {file, false, file + " is not a serial port but a file"},
+        {slashed, false, slashed + " is not a serial port but a file"},
+        {file, true, file + " is not a serial port but a file"},
+        {folder.Path().string(), false,
+         folder.Path().string() + " is not a serial port but a folder"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name + (row.holdIt ? " (held)" : ""));
+        HANDLE holder = INVALID_HANDLE_VALUE;
+        if (row.holdIt)
+            holder = CreateFileW(std::filesystem::path(row.name).c_str(), GENERIC_READ, 0, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const win32::ComOpenResult result = win32::OpenCom(row.name);
+        if (holder != INVALID_HANDLE_VALUE) CloseHandle(holder);
+        EXPECT_EQ(result.status, FT_DEVICE_NOT_OPENED);
+        EXPECT_EQ(result.port.handle, INVALID_HANDLE_VALUE);
+        EXPECT_EQ(result.problem, row.problem);
+    }
+}
+
 TEST(WindowsComOpenTest, PortNamesBecomeDevicePaths) {
     EXPECT_EQ(win32::ComDevicePath("COM5"), L"\\\\.\\COM5");
     EXPECT_EQ(win32::ComDevicePath("COM12"), L"\\\\.\\COM12");

@@ -2,7 +2,6 @@
 
 #include <libudev.h>
 
-#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -31,7 +30,7 @@ std::string ByIdLink(udev_device* device) {
 
 }  // namespace
 
-std::vector<SerialPortInfo> FindFtdiSerialPorts() {
+std::vector<SerialPortInfo> FindSerialPorts() {
     std::vector<SerialPortInfo> ports;
     std::unique_ptr<udev, UdevDeleter> context(udev_new());
     if (!context) return ports;
@@ -50,12 +49,11 @@ std::vector<SerialPortInfo> FindFtdiSerialPorts() {
         // The parent is owned by the child device: no unref.
         udev_device* usb =
             udev_device_get_parent_with_subsystem_devtype(tty.get(), "usb", "usb_device");
-        if (!usb || Attr(usb, "idVendor") != kFtdiVendorId) continue;
-        ports.push_back({devnode, ByIdLink(tty.get()), Attr(usb, "product"), Attr(usb, "serial")});
+        if (!usb) continue;
+        ports.push_back({devnode, ByIdLink(tty.get()), Attr(usb, "product"), Attr(usb, "serial"),
+                         Attr(usb, "idVendor") == kFtdiVendorId});
     }
-    std::sort(ports.begin(), ports.end(), [](const SerialPortInfo& a, const SerialPortInfo& b) {
-        return NaturalLess(a.devnode, b.devnode);
-    });
+    SortSerialPorts(ports);
     return ports;
 }
 

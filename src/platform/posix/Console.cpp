@@ -1,5 +1,10 @@
 #include "platform/Console.h"
 
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 namespace corvane {
 
 CUtf8Console::CUtf8Console(int argc, char** argv) {
@@ -9,5 +14,22 @@ CUtf8Console::CUtf8Console(int argc, char** argv) {
 }
 
 CUtf8Console::~CUtf8Console() = default;
+
+bool ConsoleClosesWithProgram() {
+    return false;
+}
+
+void WaitForKeyPress(const std::function<bool()>& stop) {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    while (!(stop && stop())) {
+        const int ready = ::poll(&input, 1, 200);
+        if (ready < 0 && errno != EINTR) return;
+        if (ready > 0) {
+            char byte = 0;
+            (void)::read(STDIN_FILENO, &byte, 1);
+            return;
+        }
+    }
+}
 
 }  // namespace corvane

@@ -87,6 +87,12 @@ TtyOpenResult OpenTty(const std::string& path) {
         return Failure(status, ErrnoProblem(path, error));
     }
 
+    // A file or a folder named as the port (a setup file given in its place) is no port, whatever
+    // opening it would have said (permission denied, or an ioctl it does not know).
+    struct stat st {};
+    if (::stat(real, &st) == 0 && !S_ISCHR(st.st_mode))
+        return Failure(FT_DEVICE_NOT_OPENED, NotASerialPortProblem(path, S_ISDIR(st.st_mode)));
+
     int fd = -1;
     do {
         fd = ::open(real, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);

@@ -1,6 +1,7 @@
 #include "platform/win32/ComOpen.h"
 
 #include <cwctype>
+#include <optional>
 
 #include "platform/PortList.h"
 #include "platform/SerialD2xx.h"
@@ -39,8 +40,25 @@ ComOpenResult Failure(FT_STATUS status, std::string problem, HANDLE handle = INV
 
 std::wstring ClaimName(const std::string& name) {
     std::wstring port = ComDevicePath(name).substr(4);
-    for (wchar_t& c : port) c = static_cast<wchar_t>(towupper(c));
+    // A backslash would make the name a path in the object namespace, which has no such folder.
+    for (wchar_t& c : port) c = c == L'\\' ? L'/' : static_cast<wchar_t>(towupper(c));
     return L"Local\\RK7 Corvane Programmer " + port;
+}
+
+// "C:\setups\hotel.cvc", "c:/x": a name with a folder or drive in it, which no port has.
+bool IsFileLikeName(const std::string& name) {
+    const std::string rest = name.rfind("\\\\.\\", 0) == 0 ? name.substr(4) : name;
+    return rest.find_first_of("\\/:") != std::string::npos;
+}
+
+// For a name that failed to open: a file or folder it names, which another program may hold
+// or this account may not open, is still no port.
+std::optional<std::string> FileOrFolderProblem(const std::string& name) {
+    if (!IsFileLikeName(name)) return std::nullopt;
+    const DWORD attributes = GetFileAttributesW(ComDevicePath(name).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DEVICE) != 0)
+        return std::nullopt;
+    return NotASerialPortProblem(name, (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
 }
 
 std::string ErrorProblem(const std::string& name, DWORD error) {
@@ -48,6 +66,10 @@ std::string ErrorProblem(const std::string& name, DWORD error) {
 }
 
 ComOpenResult OpenFailure(const std::string& name, DWORD error) {
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED) {
+        if (auto problem = FileOrFolderProblem(name))
+            return Failure(FT_DEVICE_NOT_OPENED, std::move(*problem));
+    }
     switch (error) {
         case ERROR_FILE_NOT_FOUND:
         case ERROR_PATH_NOT_FOUND:
@@ -81,11 +103,16 @@ ComOpenResult OpenCom(const std::string& name) {
     HANDLE handle = CreateFileW(ComDevicePath(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return OpenFailure(name, GetLastError());
+    // A file opens as well as a port does; only a character device can be one.
+    if (GetFileType(handle) != FILE_TYPE_CHAR)
+        return Failure(FT_DEVICE_NOT_OPENED, NotASerialPortProblem(name, false), handle);
     // The driver keeps other programs out; this keeps out a second copy of this program
     // where the driver does not (Wine's serial ports share, as a tty does without the lock).
     HANDLE claim = CreateMutexW(nullptr, FALSE, ClaimName(name).c_str());
-    if (claim == nullptr || GetLastError() == ERROR_ALREADY_EXISTS) {
-        if (claim != nullptr) CloseHandle(claim);
+    if (claim == nullptr)
+        return Failure(FT_DEVICE_NOT_OPENED, ErrorProblem(name, GetLastError()), handle);
+    if (GetLastError() == ERROR_ALREADY_EXISTS) {
+        CloseHandle(claim);
         return Failure(FT_DEVICE_NOT_OPENED, name + " is in use by another program", handle);
     }
     const ComPort port{handle, claim};

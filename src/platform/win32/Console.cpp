@@ -31,4 +31,44 @@ CUtf8Console::~CUtf8Console() {
     if (m_nOldInput != 0) SetConsoleCP(m_nOldInput);
 }
 
+bool ConsoleClosesWithProgram() {
+    // Explorer gives a console program a console of its own; a Command Prompt's is shared with
+    // the shell, and a program without any (output to a pipe from a service) has none.
+    DWORD processes[2] = {};
+    return GetConsoleProcessList(processes, 2) == 1;
+}
+
+namespace {
+
+bool IsModifierKey(WORD key) {
+    return key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU || key == VK_LWIN ||
+           key == VK_RWIN || key == VK_CAPITAL || key == VK_NUMLOCK || key == VK_SCROLL;
+}
+
+}  // namespace
+
+void WaitForKeyPress(const std::function<bool()>& stop) {
+    HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    if (input == nullptr || input == INVALID_HANDLE_VALUE) return;
+    DWORD mode = 0;
+    if (!GetConsoleMode(input, &mode)) {
+        // A pipe or a file: a byte or its end, as a key.
+        char byte = 0;
+        DWORD count = 0;
+        ReadFile(input, &byte, 1, &count, nullptr);
+        return;
+    }
+    // A key pressed before the text was there is not the answer to it.
+    FlushConsoleInputBuffer(input);
+    while (!(stop && stop())) {
+        if (WaitForSingleObject(input, 200) != WAIT_OBJECT_0) continue;
+        INPUT_RECORD record{};
+        DWORD count = 0;
+        if (!ReadConsoleInputW(input, &record, 1, &count)) return;
+        if (count == 1 && record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown &&
+            !IsModifierKey(record.Event.KeyEvent.wVirtualKeyCode))
+            return;
+    }
+}
+
 }  // namespace corvane

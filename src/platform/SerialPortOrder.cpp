@@ -1,3 +1,6 @@
+// The order serial ports are listed and tried in, the same on every system.
+
+#include <algorithm>
 #include <cctype>
 
 #include "platform/SerialPortDiscovery.h"
@@ -31,6 +34,20 @@ bool NaturalLess(const std::string& a, const std::string& b) {
         }
     }
     return (a.size() - i) < (b.size() - j);
+}
+
+void SortSerialPorts(std::vector<SerialPortInfo>& ports) {
+    std::stable_sort(ports.begin(), ports.end(),
+                     [](const SerialPortInfo& a, const SerialPortInfo& b) {
+                         if (a.ftdi != b.ftdi) return a.ftdi;
+                         return NaturalLess(a.devnode, b.devnode);
+                     });
+}
+
+std::vector<SerialPortInfo> FindFtdiSerialPorts() {
+    std::vector<SerialPortInfo> ports = FindSerialPorts();
+    std::erase_if(ports, [](const SerialPortInfo& port) { return !port.ftdi; });
+    return ports;
 }
 
 }  // namespace corvane
