@@ -62,34 +62,6 @@ void ZonePicture(std::ostringstream& out, const CSetup& setup, int active, bool 
 
 }  // namespace
 
-std::string HtmlText(const std::string& latin1) {
-    std::string out;
-    for (char c : latin1) {
-        const auto b = static_cast<unsigned char>(c);
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                if (b < 0x20 || b == 0x7F) {
-                    out += ' ';
-                } else {
-                    AppendLatin1AsUtf8(out, b);
-                }
-        }
-    }
-    return out;
-}
-
 std::string HtmlUtf8Text(const std::string& utf8) {
     std::string out;
     for (char c : ValidUtf8(utf8)) {
@@ -112,6 +84,10 @@ std::string HtmlUtf8Text(const std::string& utf8) {
         }
     }
     return out;
+}
+
+std::string HtmlText(const std::string& latin1) {
+    return HtmlUtf8Text(Latin1ToUtf8(latin1));
 }
 
 std::string SetupSheetBody(const CSetup& setup, bool activeZonesOnly) {

@@ -102,8 +102,9 @@ TEST(SetupSheetTest, TitleIsUtf8Text) {
     EXPECT_NE(html.find("<td>Caf\xC3\xA9</td>"), std::string::npos);
 
     EXPECT_EQ(HtmlUtf8Text("a\xFF<b\x01"), "a\xEF\xBF\xBD&lt;b ");
-    EXPECT_EQ(HtmlUtf8Text("\xC3"), "\xEF\xBF\xBD");                  // cut short
-    EXPECT_EQ(HtmlUtf8Text("\xC0\xAF"), "\xEF\xBF\xBD\xEF\xBF\xBD");  // overlong
+    EXPECT_EQ(HtmlText("a\xFF<b\x01\"&"), "a\xC3\xBF&lt;b &quot;&amp;");  // Latin-1: ÿ
+    EXPECT_EQ(HtmlUtf8Text("\xC3"), "\xEF\xBF\xBD");                      // cut short
+    EXPECT_EQ(HtmlUtf8Text("\xC0\xAF"), "\xEF\xBF\xBD\xEF\xBF\xBD");      // overlong
 }
 
 TEST(SetupSheetTest, OddValuesAreShownAsTheyAre) {
