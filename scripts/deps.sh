@@ -3,7 +3,7 @@
 
 # Building the three programs and running them (scripts/run; every other step needs them too).
 corvane_packages=(
-    cmake ninja-build g++ pkg-config
+    cmake ninja-build g++ pkg-config lld
     qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev libx11-dev
     libcli11-dev nlohmann-json3-dev libudev-dev libzip-dev
 )

@@ -24,11 +24,8 @@ void WaitForKeyPress(const std::function<bool()>& stop) {
     while (!(stop && stop())) {
         const int ready = ::poll(&input, 1, 200);
         if (ready < 0 && errno != EINTR) return;
-        if (ready > 0) {
-            char byte = 0;
-            (void)::read(STDIN_FILENO, &byte, 1);
-            return;
-        }
+        char byte = 0;
+        if (ready > 0 && (::read(STDIN_FILENO, &byte, 1) >= 0 || errno != EINTR)) return;
     }
 }
 
