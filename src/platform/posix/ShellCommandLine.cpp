@@ -1,15 +1,17 @@
 #include "platform/ShellCommandLine.h"
 
+#include <string_view>
+
 namespace corvane {
 
 namespace {
 
 bool IsPlainWord(const std::string& word) {
     if (word.empty()) return false;
-    for (const unsigned char c : word) {
+    for (const char c : word) {
         const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
                            (c >= '0' && c <= '9') ||
-                           std::string("-_./=:,+@%").find(c) != std::string::npos;
+                           std::string_view("-_./=:,+@%").find(c) != std::string_view::npos;
         if (!plain) return false;
     }
     return true;
