@@ -62,17 +62,18 @@ void PrintPorts(std::ostream& out, const std::vector<PortListEntry>& entries, bo
 int RunPorts(std::ostream& out, std::ostream& err, const PortDiscovery& discover,
              const PortProbe& probe, bool json, bool byIdNames) {
     const std::vector<PortListEntry> entries = ListSerialPorts(discover, probe);
-    if (json) out << PortsJson(entries);
-    if (entries.empty() || !entries.front().info.ftdi) {
-        // The other ports are listed first: a COM port of the wrong kind is a clue.
-        if (!json) PrintPorts(out, entries, byIdNames);
-        const std::string text = NoPortProblem() + ": " + NoPortChecks();
-        err << "error: " << text << "\n";
-        g_LogFile.LogMsg("error: %s", text.c_str());  // as every command logs its error
-        return 1;
+    if (json) {
+        out << PortsJson(entries);
+    } else {
+        PrintPorts(out, entries, byIdNames);
     }
-    if (!json) PrintPorts(out, entries, byIdNames);
-    return 0;
+    // Without an FTDI bridge the other ports still come first: a COM port of the wrong kind is
+    // a clue.
+    if (IsAutomatic(entries, 0)) return 0;
+    const std::string text = NoPortProblem() + ": " + NoPortChecks();
+    err << "error: " << text << "\n";
+    g_LogFile.LogMsg("error: %s", text.c_str());  // as every command logs its error
+    return 1;
 }
 
 void RegisterPortsCommand(CLI::App& app, CliContext& context) {
